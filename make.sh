@@ -28,7 +28,9 @@ configure_and_build() { # dir, extra cmake args...
     local dir="$1"; shift
     local werror=OFF
     [ "${CI:-}" = "true" ] && werror=ON
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEST_WERROR="$werror" "$@"
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEST_WERROR="$werror" "${launcher[@]}" "$@"
     cmake --build "$dir" -j "$jobs"
 }
 
