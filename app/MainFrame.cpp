@@ -7,6 +7,7 @@
 #include "PaletteMenus.h"
 #include "ProfileFile.h"
 #include "ResourceArt.h"
+#include "ViewList.h"
 #include "VolumeDlg.h"
 #include "VonnApp.h"
 #include "VonnView.h"
@@ -69,6 +70,9 @@ CMainFrame::CMainFrame() {
     m_pMdiArea->setBackground(QColor(128, 128, 128));
     setCentralWidget(m_pMdiArea);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
+    // Views say when the Components menu must be greyed (their circuit runs) or enabled.
+    connect(&ViewList(), &CViewList::EnableComponents, this,
+            [](bool bEnable) { CPaletteMenus::Instance().EnableGroups(bEnable); });
     BuildMenus();
     ShowMenuBar(false);
     for (const SAccelerator& a : Accelerators()) {

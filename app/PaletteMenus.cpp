@@ -1,5 +1,6 @@
 #include "PaletteMenus.h"
 
+#include "ComponentKinds.h"
 #include "ResourceArt.h"
 
 #include <QAction>
@@ -10,27 +11,6 @@
 #include <QStyleOptionMenuItem>
 
 #include <algorithm>
-
-bool KindForCommand(int nCommandId, int* pnType, int* pnSubType) {
-    struct SBlock {
-        int nFirst, nLast, nType;
-    };
-    static constexpr SBlock kBlocks[] = {
-        {130, 134, 1}, {135, 137, 2}, {138, 153, 3}, {154, 166, 4},  {167, 175, 5}, {176, 183, 6},
-        {184, 189, 7}, {190, 194, 8}, {195, 198, 9}, {199, 202, 10}, {203, 203, 11}};
-    for (const SBlock& b : kBlocks)
-        if (nCommandId >= b.nFirst && nCommandId <= b.nLast) {
-            *pnType = b.nType;
-            *pnSubType = nCommandId - b.nFirst + 1;
-            return true;
-        }
-    if (nCommandId == 204) {
-        *pnType = 12;
-        *pnSubType = 0;
-        return true;
-    }
-    return false;
-}
 
 namespace {
 
@@ -153,8 +133,8 @@ void CPaletteMenus::BuildComponentsMenu(QMenuBar* pMenuBar, QObject* pCommandTar
                 QAction* pAction = pSub->addAction(QString());
                 pAction->setIcon(
                     QIcon(QPixmap::fromImage(CResourceArt::PalettePicture(nId, g.nPictureWidth))));
-                pAction->setIconText(CResourceArt::PaletteName(nId));
-                pAction->setToolTip(CResourceArt::PaletteName(nId));
+                pAction->setIconText(QString::fromLatin1(PaletteName(nId)));
+                pAction->setToolTip(QString::fromLatin1(PaletteName(nId)));
                 pAction->setData(nId);
                 pAction->setObjectName(QStringLiteral("cmd%1").arg(nId));
                 if (pCommandTarget)

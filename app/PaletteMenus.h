@@ -10,10 +10,6 @@ class QMenuBar;
 class QObject;
 class QStyle;
 
-// The component kind a Components menu command places: ids 130..204 in blocks per type.
-// False outside that range. For 204 (text) the type is 12 and the subtype 0.
-bool KindForCommand(int nCommandId, int* pnType, int* pnSubType);
-
 // The "&Components" menu: thirteen picture submenus built once, shared by every circuit
 // window, and the kind-cursor table that maps a command to its placing cursor.
 class CPaletteMenus {

@@ -3,17 +3,23 @@
 #include "CommandIds.h"
 #include "Component.h"
 #include "ComponentList.h"
-#include "PaletteMenus.h"
+#include "EditorArt.h"
 #include "ProgramState.h"
-#include "ResourceArt.h"
-#include "Sound.h"
+#include "SoundService.h"
 #include "TextList.h"
+#include "ViewList.h"
 #include "VonnDoc.h"
 #include "Wire.h"
 #include "WireList.h"
 #include "WorkbenchSizeDlg.h"
+#include "fsm/NewWireState.h"
+#include "fsm/PlaceState.h"
+#include "fsm/SelectState.h"
+#include "fsm/WireEditState.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -32,11 +38,15 @@ CRect Grown(CRect rc, int n) {
 } // namespace
 
 CVonnView::CVonnView(CVonnDoc* pDoc, QWidget* pParent)
-    : QWidget(pParent), m_pOutlines(std::make_unique<COutlineList>(this)), m_pDoc(pDoc) {
+    : QWidget(pParent), m_pOutlines(std::make_unique<COutlineList>(this)),
+      m_pDoc(pDoc), m_states{std::make_unique<CSelectState>(*this),
+                             std::make_unique<CPlaceState>(*this),
+                             std::make_unique<CNewWireState>(*this),
+                             std::make_unique<CWireEditState>(*this)} {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    ProgramState().AddView(this);
+    ViewList().AddView(this);
     CreateToolBar();
     m_wndHScroll = new QScrollBar(Qt::Horizontal, this);
     m_wndHScroll->setObjectName(QStringLiteral("scroll%1").arg(kHScrollId));
@@ -66,17 +76,17 @@ CVonnView::CVonnView(CVonnDoc* pDoc, QWidget* pParent)
 CVonnView::~CVonnView() {
     // A running view that goes away ends its run as Construct would.
     if (IsRunning()) {
-        StopEffects();
-        ProgramState().m_pRunningView = nullptr;
-        CPaletteMenus::Instance().EnableGroups(true);
+        SoundService().StopEffects();
+        ViewList().m_pRunningView = nullptr;
+        emit ViewList().EnableComponents(true);
         if (m_pDoc)
             m_pDoc->StopSimulation();
     }
-    ProgramState().RemoveView(this);
+    ViewList().RemoveView(this);
 }
 
 bool CVonnView::IsRunning() const {
-    return ProgramState().m_pRunningView == this;
+    return ViewList().m_pRunningView == this;
 }
 
 void CVonnView::CreateToolBar() {
@@ -85,7 +95,7 @@ void CVonnView::CreateToolBar() {
     auto* pLayout = new QHBoxLayout(m_wndToolBar);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);
-    const QImage images = CResourceArt::ToolBarImages();
+    const QImage images = CEditorArt::ToolBarImages();
     auto makeButton = [&](int nImage, int nCommand, const char* szTip) {
         auto* pButton = new QToolButton(m_wndToolBar);
         pButton->setIcon(QIcon(QPixmap::fromImage(images.copy(nImage * 28, 0, 28, 13))));
@@ -106,11 +116,11 @@ void CVonnView::CreateToolBar() {
     m_pRunButton->setCheckable(true);
     m_pConstructButton->setEnabled(false);
     m_pRunButton->setChecked(false);
-    m_pRunButton->setEnabled(ProgramState().m_pRunningView == nullptr);
+    m_pRunButton->setEnabled(ViewList().m_pRunningView == nullptr);
 }
 
 void CVonnView::UpdateToolBar() {
-    const CVonnView* pRunning = ProgramState().m_pRunningView;
+    const CVonnView* pRunning = ViewList().m_pRunningView;
     m_pConstructButton->setEnabled(pRunning == this);
     m_pRunButton->setEnabled(pRunning == nullptr);
     m_pRunButton->setChecked(pRunning == this);
@@ -350,55 +360,7 @@ void CVonnView::OnUpdate(CComponent* pHint) {
 
 void CVonnView::OnActivateView(bool bActivate) {
     if (bActivate)
-        CPaletteMenus::Instance().EnableGroups(!IsRunning());
-}
-
-bool CVonnView::HandlesCommand(int nId) const {
-    switch (nId) {
-    case Cmd::Revert:
-    case Cmd::Run:
-    case Cmd::Construct:
-    case Cmd::WorkbenchSize:
-        return true;
-    default:
-        return nId >= Cmd::FirstKind && nId <= Cmd::LastKind;
-    }
-}
-
-bool CVonnView::IsCommandEnabled(int nId) const {
-    switch (nId) {
-    case Cmd::Revert:
-        return m_pDoc && m_pDoc->IsModified();
-    case Cmd::Run:
-        return ProgramState().m_pRunningView == nullptr;
-    case Cmd::Construct:
-        return IsRunning();
-    default:
-        return HandlesCommand(nId);
-    }
-}
-
-bool CVonnView::OnCommand(int nId) {
-    switch (nId) {
-    case Cmd::Revert:
-        OnRevert();
-        return true;
-    case Cmd::Run:
-        OnRun();
-        return true;
-    case Cmd::Construct:
-        OnConstruct();
-        return true;
-    case Cmd::WorkbenchSize:
-        OnWorkbenchSize();
-        return true;
-    default:
-        if (nId >= Cmd::FirstKind && nId <= Cmd::LastKind) {
-            OnAddComponent(nId);
-            return true;
-        }
-        return false;
-    }
+        emit ViewList().EnableComponents(!IsRunning());
 }
 
 void CVonnView::OnWorkbenchSize() {
@@ -440,15 +402,15 @@ void CVonnView::OnRevert() {
 }
 
 void CVonnView::OnRun() {
-    if (ProgramState().m_pRunningView)
+    if (ViewList().m_pRunningView)
         return;
-    ProgramState().m_pRunningView = this;
-    CPaletteMenus::Instance().EnableGroups(false);
+    ViewList().m_pRunningView = this;
+    emit ViewList().EnableComponents(false);
     m_pDoc->m_pComponents->SelectAll(false);
     m_pDoc->m_pTexts->MarkAll(false);
     for (CWire* pWire : *m_pDoc->m_pWires)
         pWire->m_nState = CWire::Plain;
-    for (CVonnView* pView : ProgramState().m_views)
+    for (CVonnView* pView : ViewList().Views())
         pView->UpdateToolBar();
     emit RunStarted();
     m_pDoc->StartSimulation();
@@ -458,11 +420,11 @@ void CVonnView::OnRun() {
 void CVonnView::OnConstruct() {
     if (!IsRunning())
         return;
-    StopEffects();
-    ProgramState().m_pRunningView = nullptr;
+    SoundService().StopEffects();
+    ViewList().m_pRunningView = nullptr;
     m_pDoc->StopSimulation();
-    CPaletteMenus::Instance().EnableGroups(true);
-    for (CVonnView* pView : ProgramState().m_views)
+    emit ViewList().EnableComponents(true);
+    for (CVonnView* pView : ViewList().Views())
         pView->UpdateToolBar();
     emit RunStopped();
     update();
@@ -481,5 +443,54 @@ void CVonnView::OnAddComponent(int nId) {
     if (nId != Cmd::TextKind)
         m_nPlaceSubType = nSubType;
     m_nMode = ModePlace;
-    setCursor(CResourceArt::PlacingCursor(nId));
+    setCursor(CEditorArt::PlacingCursor(nId));
+}
+
+CViewState& CVonnView::CurrentState() const {
+    switch (m_nMode) {
+    case ModePlace:
+        return *m_states[1];
+    case ModeWire:
+        return *m_states[2];
+    case ModeNewBend:
+    case ModeBend:
+    case ModeFirstEnd:
+    case ModeLastEnd:
+        return *m_states[3];
+    default:
+        return *m_states[0];
+    }
+}
+
+void CVonnView::mousePressEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton)
+        CurrentState().OnLButtonDown(pEvent);
+    else if (pEvent->button() == Qt::RightButton)
+        CurrentState().OnRButtonDown(pEvent);
+}
+
+void CVonnView::mouseReleaseEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton)
+        CurrentState().OnLButtonUp(pEvent);
+}
+
+void CVonnView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton)
+        CurrentState().OnLButtonDblClk(pEvent);
+}
+
+void CVonnView::mouseMoveEvent(QMouseEvent* pEvent) {
+    CurrentState().OnMouseMove(pEvent);
+}
+
+void CVonnView::keyPressEvent(QKeyEvent* pEvent) {
+    if (!CurrentState().OnKeyDown(pEvent))
+        QWidget::keyPressEvent(pEvent);
+}
+
+bool CVonnView::event(QEvent* pEvent) {
+    // A gesture that loses the mouse to another window ends as the mode decides.
+    if (pEvent->type() == QEvent::UngrabMouse)
+        CurrentState().OnCaptureLost();
+    return QWidget::event(pEvent);
 }

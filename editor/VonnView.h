@@ -8,10 +8,12 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
 class CComponent;
+class CViewState;
 class CVonnDoc;
 class CWire;
 class CWorkbenchSizeDlg;
@@ -20,7 +22,8 @@ class QToolButton;
 
 // The window that shows one circuit: a scrollable part of the workbench with its own two
 // scroll bars and a two-button tool bar (Construct, Run) at the bottom left. Painting is
-// double-buffered; only the invalidated part is composed again.
+// double-buffered; only the invalidated part is composed again. Mouse and key input goes to
+// the interaction mode that m_nMode names (editor/fsm); commands go through the view's table.
 class CVonnView : public QWidget {
     Q_OBJECT
 public:
@@ -80,6 +83,11 @@ public:
     bool HandlesCommand(int nId) const;
     bool IsCommandEnabled(int nId) const;
     bool OnCommand(int nId);
+    // The enable rules of the view's own commands (editor/ViewCommands.cpp).
+    bool IsRevertEnabled() const;
+    bool IsRunEnabled() const;
+    // The interaction mode that receives input now.
+    CViewState& CurrentState() const;
 
     void OnWorkbenchSize();
     void OnRevert();
@@ -136,6 +144,12 @@ signals:
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    bool event(QEvent* pEvent) override;
 
 private:
     void CreateToolBar();
@@ -147,6 +161,8 @@ private:
     int VisibleHeight() const;
 
     CVonnDoc* m_pDoc;
+    // Select (idle and move), place, new wire, wire edit.
+    std::array<std::unique_ptr<CViewState>, 4> m_states;
     QScrollBar* m_wndVScroll = nullptr;
     QScrollBar* m_wndHScroll = nullptr;
     QWidget* m_wndToolBar = nullptr;

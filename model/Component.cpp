@@ -16,21 +16,6 @@
 
 namespace {
 
-// Whole-number part of a state kept in a float, safe for any stored bits.
-int TruncState(float f) {
-    if (std::isnan(f))
-        return 0;
-    if (f > 1.0e6f)
-        return 1000000;
-    if (f < -1.0e6f)
-        return -1000000;
-    return static_cast<int>(f);
-}
-
-} // namespace
-
-namespace {
-
 uint32_t Le32(const uchar* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -140,15 +125,15 @@ CComponent::CComponent(const tagSComponentInfo& info, QPoint ptPos) {
     CopyFromRecord(info);
     for (int i = 0; i < 4; ++i)
         m_fValue[i] = info.fValue[i];
-    if (m_nType == 1) {
+    if (IsInstrument(m_nType)) {
         // A new meter starts on its largest current and voltage range, the smallest ohm range.
-        if (m_nSubType == 1) {
+        if (m_nSubType == Kind::Ammeter) {
             m_fValue[0] = 2.1f;
             m_nBitmapId = 339;
-        } else if (m_nSubType == 2) {
+        } else if (m_nSubType == Kind::Voltmeter) {
             m_fValue[0] = 2.1f;
             m_nBitmapId = 320;
-        } else if (m_nSubType == 3) {
+        } else if (m_nSubType == Kind::Ohmmeter) {
             m_fValue[0] = 0.1f;
             m_nBitmapId = 351;
         }
@@ -216,7 +201,7 @@ void CComponent::Serialize(CArchive& ar) {
         ar.WriteInt32(m_ptPos.y());
         for (float f : m_fValue)
             ar.WriteFloat(f);
-        if (m_nType == 1 && m_nSubType == 5) {
+        if (IsOscilloscope()) {
             if (m_pScope) {
                 m_pScope->SerializeBlock(ar);
             } else {
@@ -235,7 +220,7 @@ void CComponent::Serialize(CArchive& ar) {
     m_ptPos = QPoint(x, y);
     for (float& f : m_fValue)
         f = ar.ReadFloat();
-    if (m_nType == 1 && m_nSubType == 5) {
+    if (IsOscilloscope()) {
         delete m_pScope;
         m_pScope = new CScopeWnd;
         m_pScope->SerializeBlock(ar);
@@ -243,9 +228,9 @@ void CComponent::Serialize(CArchive& ar) {
     if (ar.Failed())
         return;
 
-    if (m_nType == 4)
+    if (IsConnection(m_nType))
         m_fValue[0] = 0.0f; // every switch comes back open, every plug apart
-    if (m_nType == 1) {
+    if (IsInstrument(m_nType)) {
         m_fValue[2] = kNoValue;
         m_fValue[3] = kNoValue;
     }
@@ -275,7 +260,7 @@ void CComponent::InitFromCatalogue() {
     // A stored orientation the kind does not have would index past the terminal table.
     if (m_nOrientation < 0 || m_nOrientation >= m_nOrientations)
         m_nOrientation = 0;
-    if (m_nType == 1 && m_nSubType <= 3)
+    if (HasMeterRange(m_nType, m_nSubType))
         m_nBitmapId = PictureBlock();
     m_size = QSize(0, 0);
     m_rect = CRect(m_ptPos.x(), m_ptPos.y(), 0, 0);
@@ -295,7 +280,7 @@ void CComponent::InitFromCatalogue() {
 int CComponent::PictureBlock() const {
     const int r = TruncState(m_fValue[0]);
     const int s2 = TruncState(m_fValue[2]);
-    const bool bUsesRange = m_nType == 1 || m_nType == 4;
+    const bool bUsesRange = IsInstrument(m_nType) || IsConnection(m_nType);
     return PictureBlockForState(m_nType, m_nSubType, m_nBitmapId, bUsesRange ? r : s2);
 }
 

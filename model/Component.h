@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ComponentInfo.h"
+#include "ComponentKinds.h"
 #include "Rect.h"
+#include "StoredValues.h"
 
 #include <QImage>
 #include <QPoint>
@@ -13,13 +15,6 @@ class CArchive;
 class CScopeWnd;
 class CWire;
 class QPainter;
-
-// The float that stands for "no value": an unconnected input, a node without a result, a
-// meter without reading.
-inline constexpr float kNoValue = -6789.0f;
-inline bool IsNoValue(float f) {
-    return (f + 6789.0f) <= 0.01f && (f + 6789.0f) >= -0.01f;
-}
 
 // One component placed on the workbench: its kind, position, orientation, property values,
 // run-time state, picture, terminals and the wires attached to them.
@@ -62,7 +57,7 @@ public:
     void DetachWire(int nTerminal, const CWire* pWire);
 
     bool IsInert() const { return m_nType == 0; }
-    bool IsOscilloscope() const { return m_nType == 1 && m_nSubType == 5; }
+    bool IsOscilloscope() const { return ::IsOscilloscope(m_nType, m_nSubType); }
     // Picture block of the current state (meter range, lamp state, switch position).
     int PictureBlock() const;
     int PictureId() const { return m_nBitmapId + m_nOrientation; }

@@ -13,7 +13,7 @@
 #include <cstring>
 
 QString FormatMeterReading(float fReading, int nRange) {
-    const int e = 3 * (2 - nRange);
+    const int e = 3 * (2 - std::clamp(nRange, -1000, 1000));
     // A range beyond the largest gives the factor 0, as the integer division 1/10^-e did.
     const float fFactor = e >= 0 ? float(std::pow(10.0, e)) : 0.0f;
     char buffer[64];
@@ -100,7 +100,7 @@ void CComponentList::DrawReadings(QPainter& painter, bool bRunning) {
     const QFontMetrics metrics = painter.fontMetrics();
     for (auto it = m_list.rbegin(); it != m_list.rend(); ++it) {
         CComponent* pComp = *it;
-        if (pComp->m_nType != 1)
+        if (!IsInstrument(pComp->m_nType))
             continue;
         if (pComp->IsOscilloscope()) {
             if (!pComp->m_pScope)
@@ -117,11 +117,10 @@ void CComponentList::DrawReadings(QPainter& painter, bool bRunning) {
         }
         if (!bRunning || !pComp->m_bShowValue)
             continue;
-        if (std::fabs(pComp->m_fValue[3] + 6789.0f) < 0.01f)
+        if (IsNoValue(pComp->m_fValue[3]))
             pComp->m_fValue[3] = 0.0f;
-        const float fRange = pComp->m_fValue[0];
-        const int nRange = std::isnan(fRange) ? 0 : int(std::clamp(fRange, -1000.0f, 1000.0f));
-        const QString strText = FormatMeterReading(pComp->m_fValue[3], nRange);
+        const QString strText =
+            FormatMeterReading(pComp->m_fValue[3], TruncState(pComp->m_fValue[0]));
         const QSize size = metrics.size(0, strText);
         QRect rect(pComp->m_rect.left, pComp->m_rect.top - size.height(), size.width(),
                    size.height());

@@ -1,6 +1,7 @@
 #include "ScopeWnd.h"
 
 #include "Archive.h"
+#include "StoredValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,12 +109,6 @@ int CScopeWnd::TraceY(float v, int nHeight) const {
 }
 
 namespace {
-// A channel carries a value unless it holds the no-value marker.
-bool IsValid(float v) {
-    const float f = v + 6789.0f;
-    return !(f > -1.0f && f < 1.0f);
-}
-
 QString FormatScopeReading(float v, int nRange) {
     static constexpr double kMultiplier[3] = {1e6, 1e3, 1};
     static constexpr const char* kUnit[3] = {"uV", "mV", "V"};
@@ -132,8 +127,8 @@ void CScopeWnd::AddSample(float t, float a, float b) {
     }
     m_fValue1 = a;
     m_fValue2 = b;
-    const bool bValid1 = IsValid(a);
-    const bool bValid2 = IsValid(b);
+    const bool bValid1 = !IsTruncNoValue(a);
+    const bool bValid2 = !IsTruncNoValue(b);
     // A missing channel takes the other's value so that it never widens the scale.
     if (bValid1 && !bValid2)
         m_fValue2 = a;

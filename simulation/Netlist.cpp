@@ -16,39 +16,18 @@
 
 namespace {
 
-// Component kinds the netlist treats specially.
-constexpr int kInstrument = 1;
-constexpr int kAmmeter = 1, kVoltmeter = 2, kOhmmeter = 3, kGalvanometer = 4, kOscilloscope = 5;
-constexpr int kSupply = 2;
-constexpr int kDcPower = 2, kPowerSupply = 3;
-constexpr int kResistor = 3;
+// A wire becomes a two-terminal connection element that joins its ends as a junction does;
+// an instrument's stand-in resistor carries a subtype no catalogue kind has.
+constexpr int kWireElement = Kind::JunctionTee;
 constexpr int kProbe = -2;
-constexpr int kConnection = 4;
-constexpr int kWire = 10, kEarthing = 13;
-constexpr int kTransformer = 5;
-constexpr int kTransistor = 6;
-constexpr int kCapacitor = 7;
-constexpr int kDiode = 8, kZener = 5;
-constexpr int kInductor = 9;
-constexpr int kSource = 10;
-constexpr int kSine = 1, kSquare = 2, kTriangle = 3, kAerial = 4;
-constexpr int kAmplifier = 11;
 
 // The voltmeter's stand-in resistance, 1e12 as the nearest float.
 constexpr float kVoltmeterOhms = 1e12f;
 // Series resistance of each transformer winding.
 constexpr float kWindingOhms = 0.0005f;
 
-bool IsLamp(int nType, int nSubType) {
-    return nType == kResistor && nSubType >= 6 && nSubType <= 9;
-}
-
-bool IsLampOrFuse(int nType, int nSubType) {
-    return nType == kResistor && nSubType >= 6 && nSubType <= 11;
-}
-
 bool IsOscilloscope(const CNetElement& e) {
-    return e.m_nType == kInstrument && e.m_nSubType == kOscilloscope;
+    return ::IsOscilloscope(e.m_nType, e.m_nSubType);
 }
 
 std::string I(int n) {
@@ -142,7 +121,7 @@ void CNetlist::BuildElementList(CVonnDoc& doc) {
         if (pWire->m_nTermA < 0 || pWire->m_nTermA >= std::min(pA->m_nTerminals, 7) ||
             pWire->m_nTermB < 0 || pWire->m_nTermB >= std::min(pB->m_nTerminals, 7))
             continue;
-        auto p = MakeElement(kConnection, kWire, nId++, 2);
+        auto p = MakeElement(Kind::Connection, kWireElement, nId++, 2);
         p->m_nNode[0] = a;
         p->m_nNode[1] = a + 1;
         pA->m_nNode[pWire->m_nTermA] = a;
@@ -156,7 +135,7 @@ void CNetlist::BuildElementList(CVonnDoc& doc) {
         // A kind the catalogue does not know has no terminals and takes no part.
         if (pComp->IsInert() || nTerminals <= 0)
             continue;
-        if (IsLampOrFuse(pComp->m_nType, pComp->m_nSubType) && TruncChoice(pComp->m_fValue[2]) == 2)
+        if (IsLampOrFuse(pComp->m_nType, pComp->m_nSubType) && TruncState(pComp->m_fValue[2]) == 2)
             continue;
         if (nTerminals == 1 && pComp->m_nNode[0] == -1)
             continue;
@@ -171,14 +150,14 @@ void CNetlist::BuildElementList(CVonnDoc& doc) {
     // Every further earth is tied to the first, so that all earths become one node.
     const CComponent* pFirstEarth = nullptr;
     for (const CComponent* pComp : *doc.m_pComponents) {
-        if (pComp->m_nType != kConnection || pComp->m_nSubType != kEarthing ||
-            pComp->m_nTerminals < 1 || pComp->m_nNode[0] == -1)
+        if (!IsEarthing(pComp->m_nType, pComp->m_nSubType) || pComp->m_nTerminals < 1 ||
+            pComp->m_nNode[0] == -1)
             continue;
         if (!pFirstEarth) {
             pFirstEarth = pComp;
             continue;
         }
-        auto p = MakeElement(kConnection, kWire, nId++, 2);
+        auto p = MakeElement(Kind::Connection, kWireElement, nId++, 2);
         p->m_nNode[0] = pFirstEarth->m_nNode[0];
         p->m_nNode[1] = pComp->m_nNode[0];
         m_elementList.push_back(std::move(p));
@@ -229,9 +208,9 @@ void CNetlist::MergeConnections() {
 
     for (const auto& p : m_elementList) {
         const CNetElement& e = *p;
-        if (e.m_nType != kConnection || e.m_nSubType == kEarthing)
+        if (!IsConnection(e.m_nType) || IsEarthing(e.m_nType, e.m_nSubType))
             continue;
-        const int nPosition = TruncChoice(e.m_fValue[0]);
+        const int nPosition = TruncState(e.m_fValue[0]);
         // Nodes of terminals counted from 1, as the switch rules name them.
         auto T = [&](int t) { return t <= e.m_nTerminals ? CurrentNode(e.m_nNode[t - 1]) : 0; };
         auto MergePair = [&](int t1, int t2) {
@@ -247,29 +226,29 @@ void CNetlist::MergeConnections() {
             MergeNodes(nodes, e.m_nTerminals);
         };
         switch (e.m_nSubType) {
-        case 1:
-        case 6:
-        case 9:
+        case Kind::SwitchSpst:
+        case Kind::PushButtonNo:
+        case Kind::PlugAndSocket:
             if (nPosition == 1)
                 MergeAll();
             break;
-        case 7:
+        case Kind::PushButtonNc:
             if (nPosition == 0)
                 MergeAll();
             break;
-        case 2:
+        case Kind::SwitchSpdt:
             if (nPosition == 1)
                 MergePair(1, 3);
             else
                 MergePair(1, 2);
             break;
-        case 3:
+        case Kind::SwitchDpst:
             if (nPosition == 1) {
                 MergePair(1, 3);
                 MergePair(2, 4);
             }
             break;
-        case 4:
+        case Kind::SwitchDpdt:
             if (nPosition == 1) {
                 MergePair(5, 3);
                 MergePair(6, 4);
@@ -278,11 +257,11 @@ void CNetlist::MergeConnections() {
                 MergePair(6, 2);
             }
             break;
-        case 5:
-        case 8:
-        case 10:
-        case 11:
-        case 12:
+        case Kind::SwitchHidden:
+        case Kind::JunctionSeven:
+        case Kind::JunctionTee: // and every wire
+        case Kind::JunctionFork:
+        case Kind::JunctionCross:
             MergeAll();
             break;
         default:
@@ -291,7 +270,7 @@ void CNetlist::MergeConnections() {
     }
 
     EraseIf(m_elementList, [](const CNetElement& e) {
-        return e.m_nType == kConnection && e.m_nSubType != kEarthing;
+        return IsConnection(e.m_nType) && !IsEarthing(e.m_nType, e.m_nSubType);
     });
     for (const auto& p : m_elementList)
         for (int i = 0; i < p->m_nTerminals; ++i)
@@ -305,20 +284,19 @@ void CNetlist::MergeConnections() {
 void CNetlist::RemoveEarthing() {
     m_nEarthNode = -1;
     for (const auto& p : m_elementList)
-        if (p->m_nType == kConnection && p->m_nSubType == kEarthing)
+        if (IsEarthing(p->m_nType, p->m_nSubType))
             m_nEarthNode = p->m_nNode[0];
-    EraseIf(m_elementList, [](const CNetElement& e) {
-        return e.m_nType == kConnection && e.m_nSubType == kEarthing;
-    });
+    EraseIf(m_elementList,
+            [](const CNetElement& e) { return IsEarthing(e.m_nType, e.m_nSubType); });
 }
 
 void CNetlist::RemoveEarthlessKinds() {
     const bool bEarth = m_nEarthNode != -1;
     EraseIf(m_elementList, [&](CNetElement& e) {
-        if (e.m_nType == kAmplifier && e.m_nSubType == 1)
+        if (IsKind(e.m_nType, e.m_nSubType, Kind::Amplifier, Kind::OpAmp))
             return !bEarth;
-        if ((e.m_nType == kSource && e.m_nSubType == kAerial) ||
-            (e.m_nType == kSupply && e.m_nSubType == kDcPower)) {
+        if (IsKind(e.m_nType, e.m_nSubType, Kind::Source, Kind::Aerial) ||
+            IsKind(e.m_nType, e.m_nSubType, Kind::Supply, Kind::DcPower)) {
             if (!bEarth)
                 return true;
             e.m_nTerminals = 2;
@@ -330,7 +308,7 @@ void CNetlist::RemoveEarthlessKinds() {
 
 void CNetlist::RemoveShortedElements() {
     EraseIf(m_elementList, [](const CNetElement& e) {
-        if (e.m_nType == kTransformer || e.m_nType == kTransistor)
+        if (e.m_nType == Kind::Transformer || e.m_nType == Kind::Transistor)
             return false;
         // An element with a single terminal could carry no current either.
         return e.m_nTerminals < 2 || e.m_nNode[0] == e.m_nNode[1];
@@ -370,16 +348,18 @@ int CNetlist::RenumberNodes() {
 void CNetlist::SplitTransformers() {
     CElementList halves;
     EraseIf(m_elementList, [&](CNetElement& e) {
-        if (e.m_nType != kTransformer)
+        if (e.m_nType != Kind::Transformer)
             return false;
         const int nSub = e.m_nSubType;
-        auto pPrimary = MakeElement(kInductor, -1, -1, 2);
+        auto pPrimary = MakeElement(Kind::Inductor, -1, -1, 2);
         pPrimary->m_nNode[0] = e.m_nNode[0];
         pPrimary->m_nNode[1] = e.m_nNode[1];
         pPrimary->m_fValue[0] = 1.0f;
         std::snprintf(pPrimary->m_szName, sizeof pPrimary->m_szName, "L%dK1", e.m_nId);
-        const bool bOutOfPhase = nSub == 3 || nSub == 6 || nSub == 9;
-        auto pSecondary = MakeElement(kInductor, bOutOfPhase ? 1 : 0, -1, 2);
+        const bool bOutOfPhase = nSub == Kind::AirCoreOutOfPhase ||
+                                 nSub == Kind::IronCoreOutOfPhase ||
+                                 nSub == Kind::FerriteCoreOutOfPhase;
+        auto pSecondary = MakeElement(Kind::Inductor, bOutOfPhase ? 1 : 0, -1, 2);
         pSecondary->m_nNode[0] = e.m_nNode[2];
         pSecondary->m_nNode[1] = e.m_nNode[3];
         const float fRatio = e.m_fValue[1] / e.m_fValue[0];
@@ -397,7 +377,7 @@ void CNetlist::SplitTransformers() {
 void CNetlist::ReplaceInstruments() {
     CElementList substitutes;
     EraseIf(m_elementList, [&](CNetElement& e) {
-        if (e.m_nType != kInstrument)
+        if (e.m_nType != Kind::Instrument)
             return false;
         auto MakeSubstitute = [&](int nType, int nSubType, float fValue) {
             auto p = MakeElement(nType, nSubType, e.m_nId, e.m_nTerminals);
@@ -406,19 +386,19 @@ void CNetlist::ReplaceInstruments() {
             substitutes.push_back(std::move(p));
         };
         switch (e.m_nSubType) {
-        case kAmmeter:
-        case kGalvanometer:
-            MakeSubstitute(kSupply, 1, 0.0f);
+        case Kind::Ammeter:
+        case Kind::Galvanometer:
+            MakeSubstitute(Kind::Supply, Kind::Battery, 0.0f);
             break;
-        case kVoltmeter:
-            MakeSubstitute(kResistor, 1, kVoltmeterOhms);
+        case Kind::Voltmeter:
+            MakeSubstitute(Kind::Resistor, Kind::FixedResistor, kVoltmeterOhms);
             break;
-        case kOhmmeter:
-            MakeSubstitute(kSupply, 1, 1.0f);
+        case Kind::Ohmmeter:
+            MakeSubstitute(Kind::Supply, Kind::Battery, 1.0f);
             break;
-        case kOscilloscope:
+        case Kind::Oscilloscope:
             for (int nPair = 0; nPair < 2; ++nPair) {
-                auto p = MakeElement(kResistor, kProbe, 0, 2);
+                auto p = MakeElement(Kind::Resistor, kProbe, 0, 2);
                 p->m_nNode[0] = e.m_nNode[2 * nPair];
                 p->m_nNode[1] = e.m_nNode[2 * nPair + 1];
                 substitutes.push_back(std::move(p));
@@ -666,14 +646,14 @@ void CNetlist::WriteElement(std::string& out, const CNetElement& e) {
     const float* v = e.m_fValue;
     auto Generator = [&](int nWave, float fPeak, float f) {
         switch (nWave) {
-        case kSine:
+        case Kind::Sine:
             AppendLine(out, {"V", strId, " ", T1, " ", T2, " SIN(0 ", F(fPeak), " ", F(f), ")"});
             break;
-        case kSquare:
+        case Kind::Square:
             AppendLine(out, {"V", strId, " ", T1, " ", T2, " PULSE(", F(fPeak), " 0 0 0 0 ",
                              F(1 / (2 * f)), "s ", F(1 / f), "s)"});
             break;
-        case kTriangle:
+        case Kind::Triangle:
             AppendLine(out,
                        {"V", strId, " ", T1, " ", T2, " PULSE(0 ", F(fPeak), " 0 ", F(1 / (2 * f)),
                         "s ", F(0.99 / double(2 * f)), "s 1ns ", F(1 / f), "s)"});
@@ -684,48 +664,49 @@ void CNetlist::WriteElement(std::string& out, const CNetElement& e) {
     };
 
     switch (e.m_nType) {
-    case kSupply:
-        if (e.m_nSubType == kPowerSupply)
+    case Kind::Supply:
+        if (e.m_nSubType == Kind::PowerSupply)
             AppendLine(out, {"V", strId, " ", T1, " ", T2, " SIN(0 ", F(v[0]), " ", F(v[1]), ")"});
         else
             AppendLine(out, {"V", strId, " ", T1, " ", T2, " ", F(v[0])});
         break;
-    case kResistor:
+    case Kind::Resistor:
         if (IsLamp(e.m_nType, e.m_nSubType))
             AppendLine(out, {"R", strId, " ", T1, " ", T2, " ", E(v[1] * v[1] / v[0])});
         else
             AppendLine(out, {"R", strId, " ", T1, " ", T2, " ", E(v[0])});
         break;
-    case kTransistor: {
+    case Kind::Transistor: {
         const int nSub = e.m_nSubType;
-        if (nSub == 1 || nSub == 2) {
+        if (nSub == Kind::Npn || nSub == Kind::Pnp) {
             AppendLine(out, {"Q", strId, " ", T2, " ", T1, " ", T3, " QMOD", strId});
-            AppendLine(out, {".model QMOD", strId, " ", nSub == 1 ? "NPN" : "PNP", "(BF=", F(v[0]),
-                             " rb=100 tf=0.1ns cdc=2pf)"});
-        } else if (nSub == 3 || nSub == 4) {
+            AppendLine(out, {".model QMOD", strId, " ", nSub == Kind::Npn ? "NPN" : "PNP",
+                             "(BF=", F(v[0]), " rb=100 tf=0.1ns cdc=2pf)"});
+        } else if (nSub == Kind::JfetN || nSub == Kind::JfetP) {
             AppendLine(out, {"J", strId, " ", T2, " ", T1, " ", T3, " JMOD", strId});
-            AppendLine(
-                out, {".model JMOD", strId, " ", nSub == 3 ? "NJF" : "PJF", "(BF=", F(v[0]), ")"});
-        } else if (nSub >= 5 && nSub <= 8) {
-            AppendLine(out, {"M", strId, " ", T2, " ", T1, " ", T3, " 0 MMOD", strId});
-            AppendLine(out, {".model MMOD", strId, " ", nSub == 5 || nSub == 7 ? "NMOS" : "PMOS",
+            AppendLine(out, {".model JMOD", strId, " ", nSub == Kind::JfetN ? "NJF" : "PJF",
                              "(BF=", F(v[0]), ")"});
+        } else if (nSub >= Kind::DMosfetN && nSub <= Kind::EMosfetP) {
+            const bool bN = nSub == Kind::DMosfetN || nSub == Kind::EMosfetN;
+            AppendLine(out, {"M", strId, " ", T2, " ", T1, " ", T3, " 0 MMOD", strId});
+            AppendLine(out,
+                       {".model MMOD", strId, " ", bN ? "NMOS" : "PMOS", "(BF=", F(v[0]), ")"});
         }
         break;
     }
-    case kCapacitor:
+    case Kind::Capacitor:
         AppendLine(out, {"C", strId, " ", T1, " ", T2, " ", E(double(v[0]) * 1e-6)});
         break;
-    case kDiode:
-        if (e.m_nSubType == kZener) {
-            const int z = TruncChoice(v[0]);
+    case Kind::Diode:
+        if (e.m_nSubType == Kind::Zener) {
+            const int z = TruncState(v[0]);
             AppendLine(out, {"D", strId, " ", T1, " ", T2, " ", ZenerModelName(z)});
             AppendZenerModel(out, z);
         } else {
             AppendLine(out, {"D", strId, " ", T1, " ", T2, " D1N3493 OFF"});
         }
         break;
-    case kInductor:
+    case Kind::Inductor:
         if (e.m_nId != -1) {
             AppendLine(out, {"L", strId, " ", T1, " ", T2, " ", E(double(v[0]) * 0.001)});
         } else {
@@ -741,17 +722,17 @@ void CNetlist::WriteElement(std::string& out, const CNetElement& e) {
             m_nInternalNode += 2;
         }
         break;
-    case kSource:
-        if (e.m_nSubType == kAerial) {
+    case Kind::Source:
+        if (e.m_nSubType == Kind::Aerial) {
             // An aerial is a generator of its chosen wave against earth; a wave index
             // outside the three choices takes the nearest one.
-            const int nWave = std::clamp(TruncChoice(v[0]), 0, 2) + 1;
+            const int nWave = std::clamp(TruncState(v[0]), 0, 2) + 1;
             Generator(nWave, float(double(v[1]) * 0.001), v[2]);
         } else {
             Generator(e.m_nSubType, v[0], v[1]);
         }
         break;
-    case kAmplifier: {
+    case Kind::Amplifier: {
         const int B = m_nInternalNode;
         AppendLine(out, {"Va", strId, "p ", I(B + 2), " 0 15"});
         AppendLine(out, {"Va", strId, "n ", I(B + 3), " 0 -15"});

@@ -37,13 +37,3 @@ std::string FormatExp(double f) {
 std::string FormatInt(int n) {
     return std::to_string(n);
 }
-
-int TruncChoice(float f) {
-    if (std::isnan(f))
-        return 0;
-    if (f >= 2.0e9f)
-        return 2000000000;
-    if (f <= -2.0e9f)
-        return -2000000000;
-    return static_cast<int>(f);
-}

@@ -10,7 +10,3 @@ std::string FormatFixed(double f);
 std::string FormatExp(double f);
 // "%d".
 std::string FormatInt(int n);
-
-// The whole-number part of a float kept as a choice or state (positions, indexes, lamp and
-// fuse states), defined for any stored bits: NaN gives 0 and huge values saturate.
-int TruncChoice(float f);

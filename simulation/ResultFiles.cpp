@@ -128,8 +128,7 @@ bool CStepResults::Read(const QString& strRunFolder, int nWParam, QString* pstrR
 bool CStepResults::IsKnown(int nNode) const {
     if (nNode < 0 || size_t(nNode) >= m_afVoltage.size())
         return false;
-    const float v = m_afVoltage[size_t(nNode)];
-    return !(v + 6789.0f > -1.0f && v + 6789.0f < 1.0f);
+    return !IsTruncNoValue(m_afVoltage[size_t(nNode)]);
 }
 
 const float* CStepResults::FindBranchCurrent(int nId) const {

@@ -22,28 +22,8 @@ QString RunFile(const char* szName) {
     return strFolder.isEmpty() ? QString() : strFolder + QLatin1Char('/') + QLatin1String(szName);
 }
 
-// Whole-number part of a state kept in a float, safe for any stored bits.
-int State(float f) {
-    if (std::isnan(f) || f > 1.0e6f || f < -1.0e6f)
-        return -1;
-    return int(f);
-}
-
-// The instrument flags of the netlist mark an unconnected input with the no-value marker.
-bool IsUnconnected(float f) {
-    return std::fabs(f + 6789.0f) <= 0.01f;
-}
-
-bool IsLampOrFuse(const CComponent* c) {
-    return c->m_nType == 3 && c->m_nSubType >= 6 && c->m_nSubType <= 11;
-}
-
 bool IsBroken(const CComponent* c) {
-    return IsLampOrFuse(c) && State(c->m_fValue[2]) == 2;
-}
-
-bool IsSwitch(const CComponent* c) {
-    return c->m_nType == 4 && c->m_nSubType <= 9;
+    return IsLampOrFuse(c->m_nType, c->m_nSubType) && TruncState(c->m_fValue[2]) == 2;
 }
 
 // Elements find their components by id: the first component from the head whose m_nIndex
@@ -98,7 +78,7 @@ bool CVonnDoc::StartSimulation() {
 
 void CVonnDoc::ResetIndicators() {
     for (CComponent* pComp : *m_pComponents)
-        if (pComp->m_nType == 1)
+        if (IsInstrument(pComp->m_nType))
             pComp->m_bShowValue = 1;
 
     const CComponentIndex index(*m_pComponents);
@@ -106,11 +86,12 @@ void CVonnDoc::ResetIndicators() {
         CComponent* pComp = index.Find(pElement->m_nId);
         if (!pComp)
             continue;
-        const bool bInput1 = !IsUnconnected(pElement->m_fValue[2]);
+        // The netlist marks an instrument's unconnected input with the no-value marker.
+        const bool bInput1 = !IsNoValue(pElement->m_fValue[2]);
         if (pComp->IsOscilloscope()) {
             if (CScopeWnd* pScope = pComp->m_pScope) {
                 pScope->m_bShow1 = bInput1 ? 1 : 0;
-                pScope->m_bShow2 = IsUnconnected(pElement->m_fValue[3]) ? 0 : 1;
+                pScope->m_bShow2 = IsNoValue(pElement->m_fValue[3]) ? 0 : 1;
                 pScope->ResetTraces();
                 pScope->UpdateCheckBoxes();
             }
@@ -120,8 +101,8 @@ void CVonnDoc::ResetIndicators() {
     }
 
     for (CComponent* pComp : *m_pComponents) {
-        const bool bBell = pComp->m_nType == 3 && pComp->m_nSubType == 12;
-        if (!bBell && !(IsLampOrFuse(pComp) && !IsBroken(pComp)))
+        const bool bBell = IsBell(pComp->m_nType, pComp->m_nSubType);
+        if (!bBell && !(IsLampOrFuse(pComp->m_nType, pComp->m_nSubType) && !IsBroken(pComp)))
             continue;
         pComp->m_fValue[2] = 0.1f;
         pComp->ReloadPicture();
@@ -193,7 +174,7 @@ int CVonnDoc::ReadResults(int nWParam, int /*nLParam*/) {
 
     bool bBurn = false;
     for (const auto& pElement : elements) {
-        if (pElement->m_nType != 3 || (pElement->m_nSubType != 10 && pElement->m_nSubType != 11))
+        if (!IsFuse(pElement->m_nType, pElement->m_nSubType))
             continue;
         float d = 0;
         CComponent* pComp = index.Find(pElement->m_nId);
@@ -209,13 +190,13 @@ int CVonnDoc::ReadResults(int nWParam, int /*nLParam*/) {
 
     if (!bBurn) {
         for (const auto& pElement : elements) {
-            if (pElement->m_nType != 3 || pElement->m_nSubType < 6 || pElement->m_nSubType > 9)
+            if (!IsLamp(pElement->m_nType, pElement->m_nSubType))
                 continue;
             float d = 0;
             CComponent* pComp = index.Find(pElement->m_nId);
             if (!across(*pElement, &d) || !pComp)
                 continue;
-            const int s = State(pComp->m_fValue[2]);
+            const int s = TruncState(pComp->m_fValue[2]);
             if (s == 2 || d < 1e-6f)
                 continue;
             const float fRated = pComp->m_fValue[1];
@@ -237,12 +218,12 @@ int CVonnDoc::ReadResults(int nWParam, int /*nLParam*/) {
     if (!bBurn) {
         int nRinging = 0;
         for (const auto& pElement : elements) {
-            if (pElement->m_nType != 3 || pElement->m_nSubType != 12)
+            if (!IsBell(pElement->m_nType, pElement->m_nSubType))
                 continue;
             CComponent* pComp = index.Find(pElement->m_nId);
             if (!pComp)
                 continue;
-            const int nOld = State(pComp->m_fValue[2]);
+            const int nOld = TruncState(pComp->m_fValue[2]);
             float d = 0;
             if (across(*pElement, &d) && d > 1e-6f) {
                 ++nRinging;
@@ -275,13 +256,13 @@ int CVonnDoc::ReadResults(int nWParam, int /*nLParam*/) {
             if (!pComp)
                 continue;
             const CNetElement& e = *pElement;
-            const bool bInput1 = !IsUnconnected(e.m_fValue[2]);
+            const bool bInput1 = !IsNoValue(e.m_fValue[2]);
             if (pComp->IsOscilloscope()) {
                 float a = kNoValue;
                 float b = kNoValue;
                 if (!bInput1 || !difference(e.m_nNode[0], e.m_nNode[1], &a))
                     a = kNoValue;
-                if (IsUnconnected(e.m_fValue[3]) || !difference(e.m_nNode[2], e.m_nNode[3], &b))
+                if (IsNoValue(e.m_fValue[3]) || !difference(e.m_nNode[2], e.m_nNode[3], &b))
                     b = kNoValue;
                 pComp->m_fValue[2] = a;
                 pComp->m_fValue[3] = b;
@@ -294,18 +275,18 @@ int CVonnDoc::ReadResults(int nWParam, int /*nLParam*/) {
                 continue;
             }
             switch (e.m_nSubType) {
-            case 2: {
+            case Kind::Voltmeter: {
                 float v = 0;
                 if (difference(e.m_nNode[0], e.m_nNode[1], &v))
                     pComp->m_fValue[3] = v;
                 break;
             }
-            case 1:
-            case 4:
+            case Kind::Ammeter:
+            case Kind::Galvanometer:
                 if (const float* pAmps = step.FindBranchCurrent(e.m_nId))
                     pComp->m_fValue[3] = *pAmps;
                 break;
-            case 3:
+            case Kind::Ohmmeter:
                 if (const float* pAmps = step.FindBranchCurrent(e.m_nId))
                     pComp->m_fValue[3] = std::fmin(std::fabs(1e-6f / *pAmps), 999999.0f);
                 break;
@@ -322,15 +303,15 @@ void CVonnDoc::StopSimulation() {
         EngineRunner().Terminate();
     SoundService().StopEffects();
     for (CComponent* pComp : *m_pComponents) {
-        if (pComp->m_nType == 1) {
+        if (IsInstrument(pComp->m_nType)) {
             pComp->m_fValue[2] = kNoValue;
             pComp->m_fValue[3] = kNoValue;
             if (pComp->m_pScope)
                 pComp->m_pScope->ResetTraces();
-        } else if (IsSwitch(pComp)) {
+        } else if (IsSwitch(pComp->m_nType, pComp->m_nSubType)) {
             pComp->m_fValue[0] = 0.1f;
             pComp->ReloadPicture();
-        } else if (pComp->m_nType == 3 && pComp->m_nSubType >= 6 && pComp->m_nSubType <= 12) {
+        } else if (IsIndicator(pComp->m_nType, pComp->m_nSubType)) {
             pComp->m_fValue[2] = 0.1f;
             pComp->ReloadPicture();
         }
@@ -343,11 +324,11 @@ void CVonnDoc::StopSimulation() {
 }
 
 void CVonnDoc::ToggleSwitchWhileRunning(CComponent* pSwitch) {
-    if (!m_bRunning || !IsSwitch(pSwitch))
+    if (!m_bRunning || !IsSwitch(pSwitch->m_nType, pSwitch->m_nSubType))
         return;
     SoundService().PlayEffect("switch.wav", false);
     EngineRunner().Terminate();
-    pSwitch->m_fValue[0] = State(pSwitch->m_fValue[0]) == 1 ? 0.1f : 1.1f;
+    pSwitch->m_fValue[0] = TruncState(pSwitch->m_fValue[0]) == 1 ? 0.1f : 1.1f;
     pSwitch->ReloadPicture();
     emit ComponentChanged(pSwitch);
     emit RunRestarted();

@@ -1,6 +1,6 @@
 // A full repaint of the visible area of a workbench holding 5,000 components and their
 // wires: run as QT_QPA_PLATFORM=offscreen build/bin/bench_editor
-#include "DemoCircuit.h"
+#include "CircuitBuilder.h"
 #include "ProgramState.h"
 #include "VonnDoc.h"
 #include "VonnView.h"

@@ -1,7 +1,8 @@
 #include "AppFixture.h"
 
-#include "../editor/DemoCircuit.h"
+#include "CircuitBuilder.h"
 #include "TestSupport.h"
+#include "ViewList.h"
 #include "VonnDoc.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ void CAppTest::TearDown() {
     m_pApp.reset();
     ProgramState().m_pfnShowMessage = nullptr;
     ProgramState().m_pfnAskYesNo = nullptr;
-    ProgramState().m_pRunningView = nullptr;
+    ViewList().m_pRunningView = nullptr;
 }
 
 CVonnApp::EStart CAppTest::Start(const QStringList& args) {

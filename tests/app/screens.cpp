@@ -1,7 +1,7 @@
 // Opens circuits in the workbench under a virtual display and saves screenshots of the main
 // window: with the circuit, and with the Components menu and one of its submenus open.
 //   kest_screens OUT_FOLDER [CIRCUIT.kst ...]   (without circuits a demo circuit is used)
-#include "../editor/DemoCircuit.h"
+#include "CircuitBuilder.h"
 #include "MainFrame.h"
 #include "PaletteMenus.h"
 #include "VonnApp.h"

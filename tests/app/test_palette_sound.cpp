@@ -1,4 +1,5 @@
 #include "AboutDlg.h"
+#include "EditorArt.h"
 #include "Mixer.h"
 #include "PaletteMenus.h"
 #include "ProfileFile.h"
@@ -108,7 +109,7 @@ TEST(Palette, PicturesAndCursorsShowTheKindsSymbol) {
             EXPECT_GT(nDarkRight, 20) << nId;
         }
     for (int nId : CPaletteMenus::Groups()[3].cursors) {
-        const QImage cursor = CResourceArt::PlacingCursorImage(nId);
+        const QImage cursor = CEditorArt::PlacingCursorImage(nId);
         ASSERT_EQ(cursor.size(), QSize(32, 32));
         int nBlack = 0;
         for (int y = 0; y < 32; ++y)
@@ -119,8 +120,8 @@ TEST(Palette, PicturesAndCursorsShowTheKindsSymbol) {
             }
         EXPECT_GT(nBlack, 10) << nId;
     }
-    EXPECT_EQ(CResourceArt::PlacingCursor(134).hotSpot(), QPoint(15, 15));
-    EXPECT_EQ(CResourceArt::ToolBarImages().size(), QSize(56, 13));
+    EXPECT_EQ(CEditorArt::PlacingCursor(134).hotSpot(), QPoint(15, 15));
+    EXPECT_EQ(CEditorArt::ToolBarImages().size(), QSize(56, 13));
     EXPECT_EQ(CResourceArt::AboutPicture().size(), QSize(494, 208));
 }
 

@@ -1,11 +1,12 @@
+#include "CircuitBuilder.h"
 #include "CommandIds.h"
 #include "Component.h"
 #include "ComponentList.h"
-#include "DemoCircuit.h"
 #include "ProgramState.h"
 #include "TestSupport.h"
 #include "Text.h"
 #include "TextList.h"
+#include "ViewList.h"
 #include "VonnDoc.h"
 #include "VonnView.h"
 #include "WorkbenchSizeDlg.h"
@@ -200,7 +201,7 @@ TEST_F(CViewTest, RunAndConstructSwitchTheButtons) {
     // A destroyed running view leaves no running view behind.
     m_pView->OnRun();
     m_pView.reset();
-    EXPECT_EQ(ProgramState().m_pRunningView, nullptr);
+    EXPECT_EQ(ViewList().m_pRunningView, nullptr);
 }
 
 TEST_F(CViewTest, RunPlaysTheCircuitBackAndConstructEndsIt) {

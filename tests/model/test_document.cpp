@@ -1,4 +1,5 @@
 #include "Archive.h"
+#include "CircuitBuilder.h"
 #include "Component.h"
 #include "ComponentList.h"
 #include "ProgramState.h"
@@ -18,26 +19,9 @@
 
 namespace {
 
-CComponent* Place(CVonnDoc& doc, int nType, int nSubType, QPoint pt) {
-    auto* pComp = new CComponent(*FindInfo(nType, nSubType), pt);
-    if (pComp->IsOscilloscope())
-        pComp->CreateScope();
-    doc.m_pComponents->AddHead(pComp);
-    return pComp;
-}
-
-CWire* Connect(CVonnDoc& doc, CComponent* pA, int i, CComponent* pB, int j) {
-    auto* pWire = new CWire(pA, i, pB, j);
-    doc.m_pWires->AddTail(pWire);
-    return pWire;
-}
-
-// The battery and resistor circuit whose file is documented byte for byte.
-void BuildWorkedExample(CVonnDoc& doc) {
-    CComponent* pBattery = Place(doc, 2, 1, {40, 100});
-    CComponent* pResistor = Place(doc, 3, 1, {120, 100});
-    Connect(doc, pBattery, 1, pResistor, 0);
-}
+using kest::test::BuildWorkedExample;
+using kest::test::Connect;
+using kest::test::Place;
 
 QByteArray Hex(const char* psz) {
     return QByteArray::fromHex(QByteArray(psz).replace(' ', ""));

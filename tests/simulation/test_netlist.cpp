@@ -1,3 +1,4 @@
+#include "CircuitBuilder.h"
 #include "Component.h"
 #include "ComponentList.h"
 #include "Netlist.h"
@@ -24,29 +25,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// A circuit built in code; components go to the tail, so list order is the order of Add.
-class CCircuit {
+// A circuit built in code whose netlist is built in memory.
+class CCircuit : public kest::test::CCircuitBuilder {
 public:
-    CComponent* Add(int nType, int nSubType, std::initializer_list<float> values = {}) {
-        const tagSComponentInfo* pInfo = FindInfo(nType, nSubType);
-        EXPECT_NE(pInfo, nullptr) << nType << "," << nSubType;
-        auto* pComp = new CComponent(*pInfo, QPoint(m_nX += 50, 100));
-        int i = 0;
-        for (float f : values)
-            pComp->m_fValue[i++] = f;
-        m_doc.m_pComponents->AddTail(pComp);
-        return pComp;
-    }
-    void Wire(CComponent* pA, int i, CComponent* pB, int j) {
-        m_doc.m_pWires->AddTail(new CWire(pA, i, pB, j));
-    }
-    // Joins all the given terminals through one seven-way junction.
-    void Join(std::initializer_list<std::pair<CComponent*, int>> terminals) {
-        CComponent* pJunction = Add(4, 8);
-        int t = 0;
-        for (auto [pComp, i] : terminals)
-            Wire(pComp, i, pJunction, t++);
-    }
     // Builds the netlist in memory; *pnResult gets BuildNetlist's answer.
     QByteArray Build(int* pnResult = nullptr) {
         m_netlist.BuildElementList(m_doc);
@@ -77,22 +58,8 @@ public:
         return body;
     }
 
-    CVonnDoc m_doc;
     CNetlist m_netlist;
-
-private:
-    int m_nX = 0;
 };
-
-// Worked example 1: battery 3 V, resistor 1 ohm, signal lamp 1.8 W at 6 V in a loop.
-void BuildExample1(CCircuit& c) {
-    CComponent* pBattery = c.Add(2, 1, {3.0f});
-    CComponent* pResistor = c.Add(3, 1, {1.0f});
-    CComponent* pLamp = c.Add(3, 8, {1.8f, 6.0f, 0.1f});
-    c.Wire(pBattery, 0, pResistor, 0);
-    c.Wire(pResistor, 1, pLamp, 0);
-    c.Wire(pLamp, 1, pBattery, 1);
-}
 
 TEST(NumberFormat, ExponentHasThreeDigitsWhateverTheCLibrary) {
     const struct {
@@ -114,15 +81,11 @@ TEST(NumberFormat, ExponentHasThreeDigitsWhateverTheCLibrary) {
     EXPECT_EQ(FormatFixed(0.123), "0.123000");
     EXPECT_EQ(FormatFixed(-2.5), "-2.500000");
     EXPECT_EQ(FormatFixed(1e30).size(), 38u);
-    EXPECT_EQ(TruncChoice(2.1f), 2);
-    EXPECT_EQ(TruncChoice(-0.9f), 0);
-    EXPECT_EQ(TruncChoice(std::nanf("")), 0);
-    EXPECT_EQ(TruncChoice(1e30f), 2000000000);
 }
 
 TEST(Netlist, WorkedExampleOneByteForByte) {
     CCircuit c;
-    BuildExample1(c);
+    kest::test::BuildLampLoop(c); // worked example 1
     int nResult = 0;
     const QByteArray bytes = c.Build(&nResult);
     EXPECT_EQ(nResult, 1);
@@ -168,7 +131,7 @@ TEST(Netlist, WritesTheFileAndRefusesAFileItCannotCreate) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     CCircuit c;
-    BuildExample1(c);
+    kest::test::BuildLampLoop(c); // worked example 1
     c.m_netlist.BuildElementList(c.m_doc);
     const QString strPath = dir.filePath("kest.cir");
     ASSERT_EQ(c.m_netlist.BuildNetlist(strPath), 1);
@@ -522,7 +485,7 @@ TEST(Netlist, EarthThatSurvivesInNoElementMeansNoEarth) {
 
 TEST(Netlist, ShortedElementsAndBrokenPartsAreLeftOut) {
     CCircuit c;
-    BuildExample1(c);
+    kest::test::BuildLampLoop(c); // worked example 1
     CComponent* pShorted = c.Add(3, 1, {5.0f});
     c.Wire(pShorted, 0, pShorted, 1);
     CComponent* pAmmeter = c.Add(1, 1);
@@ -545,7 +508,7 @@ TEST(Netlist, IncompleteWiresAreIgnored) {
     // A wire at the head of the list that lost one end takes no id and no nodes; its other
     // end's component, now unwired, comes last and hangs open.
     CCircuit c;
-    BuildExample1(c);
+    kest::test::BuildLampLoop(c); // worked example 1
     CComponent* pGone = c.Add(3, 1);
     CComponent* pKept = c.Add(3, 1);
     c.m_doc.m_pWires->AddHead(new CWire(pGone, 0, pKept, 0));
@@ -609,7 +572,7 @@ TEST(Netlist, OscilloscopeProbesCountForDanglingAndGetTheirOwnLines) {
 
 TEST(Netlist, MeterWithAnUnconnectedInputIsMarked) {
     CCircuit c;
-    BuildExample1(c);
+    kest::test::BuildLampLoop(c); // worked example 1
     CComponent* pVoltmeter = c.Add(1, 2);
     CComponent* pStub = c.Add(3, 1);
     c.Wire(pVoltmeter, 0, pStub, 0); // reaches nothing that carries current
@@ -656,7 +619,7 @@ TEST(Netlist, TransformerSecondaryIsAnotherSubcircuitTiedByRa) {
 
 TEST(Netlist, OneBuildUsesTheListsUp) {
     CCircuit c;
-    BuildExample1(c);
+    kest::test::BuildLampLoop(c); // worked example 1
     c.m_netlist.BuildElementList(c.m_doc);
     QByteArray bytes;
     EXPECT_EQ(c.m_netlist.BuildNetlist(&bytes), 1);

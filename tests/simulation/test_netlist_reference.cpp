@@ -69,7 +69,7 @@ public:
             if (pComp->IsInert() || pComp->m_nTerminals <= 0)
                 continue;
             if (pComp->m_nType == 3 && pComp->m_nSubType >= 6 && pComp->m_nSubType <= 11 &&
-                TruncChoice(pComp->m_fValue[2]) == 2)
+                TruncState(pComp->m_fValue[2]) == 2)
                 continue;
             if (pComp->m_nTerminals == 1 && pComp->m_nNode[0] == -1)
                 continue;
@@ -112,7 +112,7 @@ public:
                 ++i;
                 continue;
             }
-            const int nPos = TruncChoice(m_elements[i].fValue[0]);
+            const int nPos = TruncState(m_elements[i].fValue[0]);
             auto All = [&] {
                 std::vector<int> nodes;
                 for (int t = 0; t < m_elements[i].nTerminals; ++t)
@@ -425,8 +425,8 @@ public:
             break;
         case 8:
             if (e.nSubType == 5) {
-                m_text += Fmt("D%d %d %d %s", id, T1, T2, ZenerModelName(TruncChoice(v[0])));
-                AppendZenerModel(m_text, TruncChoice(v[0]));
+                m_text += Fmt("D%d %d %d %s", id, T1, T2, ZenerModelName(TruncState(v[0])));
+                AppendZenerModel(m_text, TruncState(v[0]));
             } else {
                 m_text += Fmt("D%d %d %d D1N3493 OFF", id, T1, T2);
             }
@@ -448,7 +448,7 @@ public:
             break;
         case 10:
             if (e.nSubType == 4)
-                Wave(std::clamp(TruncChoice(v[0]), 0, 2) + 1, float(double(v[1]) * 0.001), v[2]);
+                Wave(std::clamp(TruncState(v[0]), 0, 2) + 1, float(double(v[1]) * 0.001), v[2]);
             else
                 Wave(e.nSubType, v[0], v[1]);
             break;

@@ -1,3 +1,4 @@
+#include "CircuitBuilder.h"
 #include "Component.h"
 #include "ComponentList.h"
 #include "EngineProtocol.h"
@@ -31,7 +32,7 @@ public:
 };
 
 // A circuit whose netlist is built, with result files written by hand.
-class PlaybackTest : public ::testing::Test {
+class PlaybackTest : public ::testing::Test, public kest::test::CCircuitBuilder {
 protected:
     void SetUp() override { ProgramState().InitProgramFolder(); }
     void TearDown() override {
@@ -39,35 +40,6 @@ protected:
         CVonnDoc::DeleteRunFiles();
     }
 
-    CComponent* Add(int nType, int nSubType, std::initializer_list<float> values = {}) {
-        auto* pComp = new CComponent(*FindInfo(nType, nSubType), QPoint(m_nX += 50, 100));
-        int i = 0;
-        for (float f : values)
-            pComp->m_fValue[i++] = f;
-        m_doc.m_pComponents->AddTail(pComp);
-        return pComp;
-    }
-    void Wire(CComponent* pA, int i, CComponent* pB, int j) {
-        m_doc.m_pWires->AddTail(new CWire(pA, i, pB, j));
-    }
-    // A source of kind (2,1) in a loop with each given two-terminal part, all in parallel.
-    std::vector<CComponent*> Loop(std::initializer_list<std::pair<int, int>> kinds) {
-        CComponent* pBattery = Add(2, 1, {6});
-        std::vector<CComponent*> parts;
-        CComponent* pTop = Add(4, 8);
-        CComponent* pBottom = Add(4, 8);
-        Wire(pBattery, 0, pTop, 0);
-        Wire(pBattery, 1, pBottom, 0);
-        int t = 1;
-        for (auto [nType, nSubType] : kinds) {
-            CComponent* pPart = Add(nType, nSubType);
-            Wire(pTop, t, pPart, 0);
-            Wire(pPart, 1, pBottom, t);
-            ++t;
-            parts.push_back(pPart);
-        }
-        return parts;
-    }
     void Build() {
         Netlist().BuildElementList(m_doc);
         QByteArray bytes;
@@ -104,9 +76,7 @@ protected:
     }
     int Step() { return m_doc.ReadResults(Netlist().GetNodeCount(), 0); }
 
-    CVonnDoc m_doc;
     CSoundRecorder m_sound;
-    int m_nX = 0;
 };
 
 } // namespace

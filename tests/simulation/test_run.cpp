@@ -27,6 +27,21 @@
 
 namespace {
 
+// How close a run comes to the circuit's exact answer. ngspice converges each step to its
+// default relative tolerance of 1e-3 but settles a DC circuit much closer; the engine writes
+// "%e" with seven digits and the workbench reads floats, so DC readings carry about six
+// significant digits.
+constexpr double kDcVolts = 1e-4;  // 6 V across a divider
+constexpr double kDcAmps = 1e-7;   // 3 mA through it
+constexpr double kLampAmps = 1e-5; // 3 V over 21 ohms (the lamp's resistance is a float)
+constexpr double kMegaohms = 1e-7; // 4.7 kohm read as 1 uA over the meter's 1 V source
+// A 50 Hz sine sampled every 0.1 ms misses its crest by up to 0.05 %, and the transformer's
+// coupling of 0.99 and winding resistance take some more off the ideal ratio.
+constexpr double kTransformerPeakVolts = 0.4;
+// The amplifier's input and output a quarter period into a 100 Hz sine, sampled every 0.1 ms.
+constexpr double kScopeInputVolts = 0.01;
+constexpr double kScopeOutputVolts = 0.1;
+
 int CountOpenDescriptors() {
     return int(QDir(QStringLiteral("/proc/self/fd"))
                    .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
@@ -73,6 +88,13 @@ protected:
         doc.m_engineOptions = {QLatin1String(CEngineProtocol::kFastOption)};
         QObject::connect(&doc, &CVonnDoc::SimulationFailed, &doc,
                          [this](const QString& s) { m_strEngineLog += s; });
+        // Whatever the engine said on stderr is printed when a test fails.
+        QObject::connect(
+            &EngineRunner(), &CEngineRunner::EngineEnded, &doc,
+            [this](int nStatus, const QString& strStderr) {
+                m_strEngineLog +=
+                    QStringLiteral("[engine ended with %1] %2\n").arg(nStatus).arg(strStderr);
+            });
         // Stop at exactly nSteps: the engine in fast mode is always one step ahead.
         QObject::connect(&doc, &CVonnDoc::ReadingsChanged, &doc, [&doc, nSteps] {
             if (doc.m_nResultSteps >= nSteps)
@@ -118,8 +140,8 @@ TEST_F(RunTest, MetersOnADivider) {
     ASSERT_TRUE(Open(doc, "divider.kst"));
     Run(doc, 20);
     EXPECT_GE(doc.m_nResultSteps, 20);
-    EXPECT_NEAR(Find(doc, 1, 2)->m_fValue[3], 6.0, 1e-4);   // volts
-    EXPECT_NEAR(Find(doc, 1, 1)->m_fValue[3], 0.003, 1e-7); // amperes
+    EXPECT_NEAR(Find(doc, 1, 2)->m_fValue[3], 6.0, kDcVolts);
+    EXPECT_NEAR(Find(doc, 1, 1)->m_fValue[3], 0.003, kDcAmps);
     ExpectClean(doc);
     EXPECT_TRUE(IsNoValue(Find(doc, 1, 2)->m_fValue[3]));
 }
@@ -128,7 +150,7 @@ TEST_F(RunTest, AmmeterInTheLampCircuitReadsThreeVoltsOverTwentyOneOhms) {
     CVonnDoc doc;
     ASSERT_TRUE(Open(doc, "lamp.kst"));
     Run(doc, 5);
-    EXPECT_NEAR(Find(doc, 1, 1)->m_fValue[3], 3.0 / 21.0, 1e-5);
+    EXPECT_NEAR(Find(doc, 1, 1)->m_fValue[3], 3.0 / 21.0, kLampAmps);
     EXPECT_EQ(Find(doc, 3, 8)->m_fValue[2], 0.1f); // 2.86 V on a 6 V lamp: dark
     ExpectClean(doc);
 }
@@ -220,7 +242,7 @@ TEST_F(RunTest, OhmmetersAcrossAResistorAndACapacitor) {
         if (p->m_nType == 1 && p->m_nSubType == 3)
             (p->m_pWire[1] && p->m_pWire[1]->m_pCompB->m_nType == 7 ? fCapacitor : fResistor) =
                 p->m_fValue[3];
-    EXPECT_NEAR(fResistor, 0.0047, 1e-7); // megaohms
+    EXPECT_NEAR(fResistor, 0.0047, kMegaohms);
     EXPECT_EQ(fCapacitor, 999999.0f);
     ExpectClean(doc);
 }
@@ -231,8 +253,8 @@ TEST_F(RunTest, TransformerSecondaryCarriesHalfThePrimaryVoltage) {
     float fPeak = 0;
     QObject::connect(&doc, &CVonnDoc::ReadingsChanged,
                      [&] { fPeak = std::max(fPeak, std::fabs(Find(doc, 1, 2)->m_fValue[3])); });
-    Run(doc, 400);                // two cycles of 50 Hz
-    EXPECT_NEAR(fPeak, 6.0, 0.4); // 12 V peak, 100 : 50 turns, coupling 0.99
+    Run(doc, 400);                                  // two cycles of 50 Hz
+    EXPECT_NEAR(fPeak, 6.0, kTransformerPeakVolts); // 12 V peak, 100 : 50 turns
     ExpectClean(doc);
 }
 
@@ -242,8 +264,8 @@ TEST_F(RunTest, OscilloscopeChannelsFollowTheAmplifier) {
     CComponent* pScope = Find(doc, 1, 5);
     ASSERT_TRUE(pScope->m_pScope->IsVisible());
     Run(doc, 25); // a quarter period of 100 Hz
-    EXPECT_NEAR(pScope->m_fValue[2], 0.5, 0.01);
-    EXPECT_NEAR(pScope->m_fValue[3], -5.0, 0.1);
+    EXPECT_NEAR(pScope->m_fValue[2], 0.5, kScopeInputVolts);
+    EXPECT_NEAR(pScope->m_fValue[3], -5.0, kScopeOutputVolts);
     EXPECT_GE(pScope->m_pScope->m_nSamples, 24);
     EXPECT_EQ(pScope->m_pScope->m_strReading1, QStringLiteral("= 0.50 V"));
     ExpectClean(doc);

@@ -6,13 +6,10 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
-class CVonnView;
-
-// Values and objects that every circuit window and several subsystems share. The
-// application object fills them at start-up and frees them at exit; the rest only read or
-// update them.
+// Values and objects that every circuit window and several subsystems share, none of them a
+// window. The application object fills them at start-up and frees them at exit; the rest only
+// read or update them. The circuit windows themselves are listed by the editor.
 class CProgramState {
 public:
     static constexpr int kProgramFolderBuffer = 300; // at most 299 characters
@@ -36,15 +33,9 @@ public:
 
     int TakeScopeNumber() { return m_nScopeCounter++; }
 
-    // Views are opaque here: the application shell owns and defines them.
-    void AddView(CVonnView* pView);
-    void RemoveView(CVonnView* pView);
-
     QString m_strProgramFolder;
     std::unique_ptr<CDrawTools> m_pDrawTools;
     int m_nScopeCounter = 1;
-    CVonnView* m_pRunningView = nullptr;
-    std::vector<CVonnView*> m_views;
     int m_nVScrollWidth = 16;
     int m_nHScrollHeight = 16;
     QString m_strRunFolder;

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "ComponentKinds.h"
+
 // Command numbers of the workbench's menus, accelerators and tool bar. The numbers are kept
 // because 130..204 map to component kinds and the cursor table is indexed by them.
 namespace Cmd {
 enum : int {
-    FirstKind = 130,
-    LastKind = 204,
-    TextKind = 204,
-
     Revert = 32772,
     Run = 32774,
     Construct = 32775,

@@ -5,7 +5,6 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -74,16 +73,6 @@ const CDrawTools& CProgramState::DrawTools() {
     if (!m_pDrawTools)
         CreateDrawTools();
     return *m_pDrawTools;
-}
-
-void CProgramState::AddView(CVonnView* pView) {
-    m_views.push_back(pView);
-}
-
-void CProgramState::RemoveView(CVonnView* pView) {
-    m_views.erase(std::remove(m_views.begin(), m_views.end(), pView), m_views.end());
-    if (m_pRunningView == pView)
-        m_pRunningView = nullptr;
 }
 
 void CProgramState::ShowMessage(const QString& strText) const {

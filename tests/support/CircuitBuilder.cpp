@@ -1,0 +1,122 @@
+#include "CircuitBuilder.h"
+
+#include "Component.h"
+#include "ComponentList.h"
+#include "Text.h"
+#include "TextList.h"
+#include "Wire.h"
+#include "WireList.h"
+
+#include <gtest/gtest.h>
+
+namespace kest::test {
+
+CComponent* Place(CVonnDoc& doc, int nType, int nSubType, QPoint pt) {
+    const tagSComponentInfo* pInfo = FindInfo(nType, nSubType);
+    EXPECT_NE(pInfo, nullptr) << nType << "," << nSubType;
+    auto* pComp = new CComponent(*pInfo, pt);
+    if (pComp->IsOscilloscope())
+        pComp->CreateScope();
+    doc.m_pComponents->AddHead(pComp);
+    return pComp;
+}
+
+CWire* Connect(CVonnDoc& doc, CComponent* pA, int i, CComponent* pB, int j) {
+    auto* pWire = new CWire(pA, i, pB, j);
+    doc.m_pWires->AddTail(pWire);
+    return pWire;
+}
+
+CComponent* CCircuitBuilder::Add(int nType, int nSubType, std::initializer_list<float> values) {
+    const tagSComponentInfo* pInfo = FindInfo(nType, nSubType);
+    EXPECT_NE(pInfo, nullptr) << nType << "," << nSubType;
+    auto* pComp = new CComponent(*pInfo, QPoint(m_nX += 50, 100));
+    int i = 0;
+    for (float f : values)
+        pComp->m_fValue[i++] = f;
+    m_doc.m_pComponents->AddTail(pComp);
+    return pComp;
+}
+
+CWire* CCircuitBuilder::Wire(CComponent* pA, int i, CComponent* pB, int j) {
+    return Connect(m_doc, pA, i, pB, j);
+}
+
+void CCircuitBuilder::Join(std::initializer_list<std::pair<CComponent*, int>> terminals) {
+    CComponent* pJunction = Add(Kind::Connection, Kind::JunctionSeven);
+    int t = 0;
+    for (auto [pComp, i] : terminals)
+        Wire(pComp, i, pJunction, t++);
+}
+
+std::vector<CComponent*> CCircuitBuilder::Loop(std::initializer_list<std::pair<int, int>> kinds) {
+    CComponent* pBattery = Add(Kind::Supply, Kind::Battery, {6});
+    std::vector<CComponent*> parts;
+    CComponent* pTop = Add(Kind::Connection, Kind::JunctionSeven);
+    CComponent* pBottom = Add(Kind::Connection, Kind::JunctionSeven);
+    Wire(pBattery, 0, pTop, 0);
+    Wire(pBattery, 1, pBottom, 0);
+    int t = 1;
+    for (auto [nType, nSubType] : kinds) {
+        CComponent* pPart = Add(nType, nSubType);
+        Wire(pTop, t, pPart, 0);
+        Wire(pPart, 1, pBottom, t);
+        ++t;
+        parts.push_back(pPart);
+    }
+    return parts;
+}
+
+void BuildWorkedExample(CVonnDoc& doc) {
+    CComponent* pBattery = Place(doc, Kind::Supply, Kind::Battery, {40, 100});
+    CComponent* pResistor = Place(doc, Kind::Resistor, Kind::FixedResistor, {120, 100});
+    Connect(doc, pBattery, 1, pResistor, 0);
+}
+
+void BuildLampLoop(CCircuitBuilder& c) {
+    CComponent* pBattery = c.Add(Kind::Supply, Kind::Battery, {3.0f});
+    CComponent* pResistor = c.Add(Kind::Resistor, Kind::FixedResistor, {1.0f});
+    CComponent* pLamp = c.Add(Kind::Resistor, Kind::SignalLamp, {1.8f, 6.0f, 0.1f});
+    c.Wire(pBattery, 0, pResistor, 0);
+    c.Wire(pResistor, 1, pLamp, 0);
+    c.Wire(pLamp, 1, pBattery, 1);
+}
+
+void BuildDemoCircuit(CVonnDoc& doc) {
+    CComponent* pBattery = Place(doc, Kind::Supply, Kind::Battery, {40, 100});
+    CComponent* pResistor = Place(doc, Kind::Resistor, Kind::FixedResistor, {120, 100});
+    CComponent* pLamp = Place(doc, Kind::Resistor, Kind::FilamentLamp, {200, 100});
+    CComponent* pMeter = Place(doc, Kind::Instrument, Kind::Ammeter, {280, 100});
+    CComponent* pSwitch = Place(doc, Kind::Connection, Kind::SwitchSpst, {160, 220});
+    Connect(doc, pBattery, 1, pResistor, 0);
+    Connect(doc, pResistor, 1, pLamp, 0);
+    Connect(doc, pLamp, 1, pMeter, 0);
+    CWire* pBack = Connect(doc, pMeter, 1, pSwitch, 1);
+    pBack->InsertVertex(QPoint(340, 117), &pBack->m_pPoints.front(), &pBack->m_pPoints.back());
+    pBack->InsertVertex(QPoint(340, 237), &*std::next(pBack->m_pPoints.begin()),
+                        &pBack->m_pPoints.back());
+    CWire* pReturn = Connect(doc, pSwitch, 0, pBattery, 0);
+    pReturn->InsertVertex(QPoint(20, 237), &pReturn->m_pPoints.front(), &pReturn->m_pPoints.back());
+    pReturn->InsertVertex(QPoint(20, 117), &*std::next(pReturn->m_pPoints.begin()),
+                          &pReturn->m_pPoints.back());
+    auto* pText = new CText(190, 50);
+    pText->m_strText = QStringLiteral("Lamp circuit");
+    pText->MeasureText(nullptr, doc.m_nBenchWidth, doc.m_nBenchHeight);
+    doc.m_pTexts->AddHead(pText);
+}
+
+void BuildGridCircuit(CVonnDoc& doc, int nComponents, int nStep, int nPerRow) {
+    doc.m_nBenchWidth = nPerRow * nStep + 40;
+    doc.m_nBenchHeight = (nComponents / nPerRow + 1) * nStep + 40;
+    CComponent* pPrev = nullptr;
+    for (int i = 0; i < nComponents; ++i) {
+        const int nRow = i / nPerRow, nCol = i % nPerRow;
+        CComponent* pComp =
+            Place(doc, Kind::Resistor, Kind::FixedResistor, {20 + nCol * nStep, 20 + nRow * nStep});
+        if (pPrev && nCol > 0)
+            Connect(doc, pPrev, 1, pComp, 0);
+        pPrev = pComp;
+    }
+}
+
+} // namespace kest::test

@@ -1,0 +1,50 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace kest::test {
+
+namespace {
+const char* const kXdgVariables[3] = {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+const char* const kXdgFolders[3] = {"runtime", "config", "data"};
+} // namespace
+
+QString DataPath(const QString& name) {
+    return QStringLiteral(KEST_TEST_DATA_DIR "/") + name;
+}
+
+QString BinPath(const QString& name) {
+    return QStringLiteral(KEST_BIN_DIR "/") + name;
+}
+
+QByteArray ReadFileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+CTemporaryXdgFolders::CTemporaryXdgFolders() {
+    for (int i = 0; i < 3; ++i) {
+        m_bWasSet[i] = qEnvironmentVariableIsSet(kXdgVariables[i]);
+        m_saved[i] = qgetenv(kXdgVariables[i]);
+        const QString strFolder = m_dir.filePath(QLatin1String(kXdgFolders[i]));
+        QDir().mkpath(strFolder);
+        qputenv(kXdgVariables[i], QFile::encodeName(strFolder));
+    }
+    ::chmod(QFile::encodeName(m_dir.filePath(QStringLiteral("runtime"))).constData(), 0700);
+}
+
+CTemporaryXdgFolders::~CTemporaryXdgFolders() {
+    for (int i = 0; i < 3; ++i) {
+        if (m_bWasSet[i])
+            qputenv(kXdgVariables[i], m_saved[i]);
+        else
+            qunsetenv(kXdgVariables[i]);
+    }
+}
+
+} // namespace kest::test

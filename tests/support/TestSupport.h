@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace kest::test {
+
+// Folder of checked-in fixtures (tests/data).
+QString DataPath(const QString& name);
+// The program folder of the build tree (build/bin), where kest, engine and libkest.so are.
+QString BinPath(const QString& name);
+QByteArray ReadFileBytes(const QString& path);
+
+// Points XDG_RUNTIME_DIR (mode 0700), XDG_CONFIG_HOME and XDG_DATA_HOME at fresh folders of
+// its own for as long as it lives, and puts the old values back after.
+class CTemporaryXdgFolders {
+public:
+    CTemporaryXdgFolders();
+    ~CTemporaryXdgFolders();
+    CTemporaryXdgFolders(const CTemporaryXdgFolders&) = delete;
+    CTemporaryXdgFolders& operator=(const CTemporaryXdgFolders&) = delete;
+
+    QString Path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_saved[3];
+    bool m_bWasSet[3] = {};
+};
+
+} // namespace kest::test
