@@ -94,6 +94,9 @@ public:
     void OnRun();
     void OnConstruct();
     void OnAddComponent(int nId);
+    // A double click at ptWindow: opens the property dialog of the text item or component
+    // there (editor/ViewProperties.cpp).
+    void EditProperties(QPoint ptWindow);
     // Sets the enabled and pressed states of the tool bar for the current running view.
     void UpdateToolBar();
 
