@@ -3,19 +3,30 @@
 #include "EngineProtocol.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-void AppendFormatted(std::string& strOut, const char* pszFormat, auto... args) {
-    char szBuffer[512];
-    int n = std::snprintf(szBuffer, sizeof szBuffer, pszFormat, args...);
-    if (n > 0)
-        strOut.append(szBuffer,
-                      std::min<std::size_t>(static_cast<std::size_t>(n), sizeof szBuffer - 1));
+// Room for the longest number either file holds: "%e" of a double ("-1.797693e+308") and
+// "%d" of an int.
+constexpr std::size_t kNumberRoom = 32;
+
+// Appends "%e" of f exactly as printf writes it in the C locale: std::to_chars with a
+// precision is specified as printf's conversion, without printf's locale and parsing.
+void AppendScientific(std::string& strOut, double f) {
+    char szBuffer[kNumberRoom];
+    const auto result =
+        std::to_chars(szBuffer, szBuffer + sizeof szBuffer, f, std::chars_format::scientific, 6);
+    strOut.append(szBuffer, result.ptr);
+}
+
+void AppendInt(std::string& strOut, int n) {
+    char szBuffer[kNumberRoom];
+    const auto result = std::to_chars(szBuffer, szBuffer + sizeof szBuffer, n);
+    strOut.append(szBuffer, result.ptr);
 }
 
 } // namespace
@@ -43,9 +54,16 @@ bool CResultFiles::Write(const SVectorLayout& layout, const std::vector<double>&
 void CResultFiles::FormatVoltages(const SVectorLayout& layout, const std::vector<double>& values,
                                   std::string& strOut) {
     strOut.clear();
-    AppendFormatted(strOut, "time = %e\n", values[static_cast<std::size_t>(layout.nTimeIndex)]);
-    for (const auto& [nNode, nIndex] : layout.nodes)
-        AppendFormatted(strOut, "%d,%e\n", nNode, values[static_cast<std::size_t>(nIndex)]);
+    strOut.reserve(16 + layout.nodes.size() * (2 * kNumberRoom));
+    strOut += "time = ";
+    AppendScientific(strOut, values[static_cast<std::size_t>(layout.nTimeIndex)]);
+    strOut += '\n';
+    for (const auto& [nNode, nIndex] : layout.nodes) {
+        AppendInt(strOut, nNode);
+        strOut += ',';
+        AppendScientific(strOut, values[static_cast<std::size_t>(nIndex)]);
+        strOut += '\n';
+    }
 }
 
 void CResultFiles::FormatCurrents(const SVectorLayout& layout, const std::vector<double>& values,
@@ -56,7 +74,9 @@ void CResultFiles::FormatCurrents(const SVectorLayout& layout, const std::vector
         if (strName.find_first_of(" \t\r\n") != std::string::npos || strName.size() > 200)
             continue;
         strOut += strName;
-        AppendFormatted(strOut, "\n%e\n", values[static_cast<std::size_t>(nIndex)]);
+        strOut += '\n';
+        AppendScientific(strOut, values[static_cast<std::size_t>(nIndex)]);
+        strOut += '\n';
     }
 }
 

@@ -2,14 +2,20 @@
 #include "EngineOptions.h"
 #include "EngineProtocol.h"
 #include "NetlistInput.h"
+#include "ResultFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <filesystem>
+#include <limits>
+#include <random>
 #include <set>
 #include <unistd.h>
 
@@ -130,6 +136,74 @@ TEST(EngineOptions, CommandLineAndPacing) {
         EXPECT_EQ(options.m_nRate, c.nRate) << strCase;
         EXPECT_EQ(options.m_bVerbose, c.bVerbose) << strCase;
     }
+}
+
+TEST(EngineResultFiles, NumbersAreWrittenExactlyAsPrintfWritesThem) {
+    // Halfway cases, the smallest and largest doubles, three-digit exponents, signed zeros
+    // and what is not a number, then random bit patterns over the whole range.
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -3.0,
+                                  0.1,
+                                  2.5e-3,
+                                  1.0000005,
+                                  1.0000015,
+                                  9.9999995e-5,
+                                  9.9999994999e-5,
+                                  999999.5,
+                                  0.5e-6,
+                                  1e-300,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t nBits = random();
+        double f = 0;
+        std::memcpy(&f, &nBits, sizeof f);
+        if (std::isfinite(f))
+            values.push_back(f);
+    }
+    SVectorLayout layout;
+    layout.nTimeIndex = 0;
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        layout.nodes.emplace_back(int(i * 7919 % 2000003), int(i));
+        layout.branches.emplace_back("v" + std::to_string(i) + "#branch", int(i));
+    }
+    std::string strVoltages;
+    std::string strCurrents;
+    CResultFiles::FormatVoltages(layout, values, strVoltages);
+    CResultFiles::FormatCurrents(layout, values, strCurrents);
+
+    std::string strExpectedVoltages;
+    std::string strExpectedCurrents;
+    char szLine[128];
+    std::snprintf(szLine, sizeof szLine, "time = %e\n", values[0]);
+    strExpectedVoltages += szLine;
+    for (const auto& [nNode, nIndex] : layout.nodes) {
+        std::snprintf(szLine, sizeof szLine, "%d,%e\n", nNode, values[std::size_t(nIndex)]);
+        strExpectedVoltages += szLine;
+    }
+    for (const auto& [strName, nIndex] : layout.branches) {
+        std::snprintf(szLine, sizeof szLine, "%s\n%e\n", strName.c_str(),
+                      values[std::size_t(nIndex)]);
+        strExpectedCurrents += szLine;
+    }
+    // Only the first difference is shown: the texts are long.
+    auto firstDifference = [](const std::string& a, const std::string& b) {
+        const auto [pa, pb] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+        if (pa == a.end() && pb == b.end())
+            return std::string();
+        const std::size_t n = std::size_t(pa - a.begin());
+        const std::size_t nFrom = a.rfind('\n', n) == std::string::npos ? 0 : a.rfind('\n', n);
+        return a.substr(nFrom, 60) + " | " + b.substr(nFrom, 60);
+    };
+    EXPECT_EQ(firstDifference(strVoltages, strExpectedVoltages), "");
+    EXPECT_EQ(firstDifference(strCurrents, strExpectedCurrents), "");
 }
 
 TEST(EngineNetlistInput, DropsCrAndLeadingBlankLinesAndAddsSaveNoneBeforeEnd) {
