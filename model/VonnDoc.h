@@ -68,6 +68,13 @@ public:
     static inline void (*s_pfnStopRunning)(CVonnDoc*) = nullptr;
     // Options for the engine program, e.g. "--fast" for batch runs.
     QStringList m_engineOptions;
+    // Result steps per second of wall time that the workbench holds a run to, by delaying
+    // its answers; the engine then runs fast. 0 leaves the pace to the engine's options.
+    // Takes effect at once, also in the middle of a run.
+    void SetPace(int nStepsPerSecond);
+    int Pace() const { return m_nPace; }
+    // Simulated time of the last result step played back, in seconds.
+    float m_fSimulatedTime = 0.0f;
     // Result steps played back since the run began (restarts included).
     int m_nResultSteps = 0;
 
@@ -102,6 +109,7 @@ private:
     void OnEngineEnded(int nExitStatus, const QString& strStderr);
 
     bool m_bRunning = false;
+    int m_nPace = 0;
     // Set once the bell sound started in this run (it is not started again after a stop).
     int m_bBellSound = 0;
     // The step count at the last engine start, to tell an engine that gave nothing.

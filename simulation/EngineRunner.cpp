@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -20,6 +22,20 @@ namespace {
 // The descriptor number the engine finds its end of the socket pair at.
 constexpr int kEngineFd = 3;
 constexpr qsizetype kMaxStderr = 64 * 1024;
+// A paced run that falls this far behind starts counting afresh instead of catching up.
+constexpr qint64 kMaxPaceLagNs = 50'000'000;
+// After an answer the next step is waited for on the socket alone, this long at most,
+// before the event loop takes over again: an engine that is answered at once gives its next
+// step within microseconds, and a wait on one descriptor costs far less than a turn of the
+// event loop.
+constexpr qint64 kWaitNs = 1'000'000;
+// The spin that comes first, and how it stops when it does not pay (see the engine's).
+constexpr qint64 kSpinNs = 40'000;
+constexpr int kMaxSpinCredit = 8;
+constexpr int kSpinFailureCost = 4;
+constexpr int kRetrySpinAfter = 256;
+// The longest run of steps taken in one go, so that paints and input are not kept waiting.
+constexpr qint64 kMaxBatchNs = 4'000'000;
 
 struct CDispatchGuard {
     int& m_nDepth;
@@ -33,7 +49,12 @@ CEngineRunner& EngineRunner() {
     return runner;
 }
 
-CEngineRunner::CEngineRunner() = default;
+CEngineRunner::CEngineRunner() {
+    m_answerTimer.setSingleShot(true);
+    m_answerTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_answerTimer, &QTimer::timeout, this, &CEngineRunner::SendHeldAnswer);
+    m_paceClock.start();
+}
 
 CEngineRunner::~CEngineRunner() {
     Terminate();
@@ -92,6 +113,11 @@ bool CEngineRunner::Start(const QString& strProgram, const QString& strRunFolder
     m_stderr.clear();
     m_handler = std::move(handler);
     m_nSteps = 0;
+    m_nHeldAnswer = -1;
+    m_nPaceBaseNs = m_paceClock.nsecsElapsed();
+    m_nPacedAnswers = 0;
+    m_nSpinCredit = kMaxSpinCredit;
+    m_nStepsWithoutSpin = 0;
     ++m_nGeneration;
     m_pSocketNotifier = std::make_unique<QSocketNotifier>(m_nSocket, QSocketNotifier::Read);
     connect(m_pSocketNotifier.get(), &QSocketNotifier::activated, this,
@@ -133,6 +159,8 @@ void CEngineRunner::Reap(bool bKill) {
 }
 
 void CEngineRunner::Terminate() {
+    m_answerTimer.stop();
+    m_nHeldAnswer = -1;
     Reap(true);
     CloseDescriptors();
     m_handler = nullptr;
@@ -154,9 +182,59 @@ void CEngineRunner::OnStderrReadable() {
     }
 }
 
+void CEngineRunner::SetPace(int nStepsPerSecond) {
+    m_nPace = std::max(0, nStepsPerSecond);
+    m_nPaceBaseNs = m_paceClock.nsecsElapsed();
+    m_nPacedAnswers = 0;
+    if (m_nHeldAnswer < 0)
+        return;
+    // The answer that waits is the first of the new pace.
+    m_answerTimer.stop();
+    const int nDelay = PaceDelay();
+    if (nDelay > 0)
+        m_answerTimer.start(nDelay);
+    else
+        SendHeldAnswer();
+}
+
+int CEngineRunner::PaceDelay() {
+    if (m_nPace <= 0)
+        return 0;
+    const qint64 nNow = m_paceClock.nsecsElapsed();
+    const qint64 nDue = m_nPaceBaseNs + (++m_nPacedAnswers * 1'000'000'000LL) / m_nPace;
+    if (nNow - nDue > kMaxPaceLagNs) {
+        m_nPaceBaseNs = nNow;
+        m_nPacedAnswers = 0;
+        return 0;
+    }
+    if (nDue <= nNow)
+        return 0;
+    return int((nDue - nNow + 999'999) / 1'000'000);
+}
+
+void CEngineRunner::SendAnswer(int nAnswer) {
+    const auto answer = CEngineProtocol::EncodeAnswer(nAnswer);
+    ::send(m_nSocket, answer.data(), answer.size(), MSG_NOSIGNAL);
+}
+
+void CEngineRunner::SendHeldAnswer() {
+    if (m_nHeldAnswer < 0 || m_nSocket < 0)
+        return;
+    CDispatchGuard guard(m_nDispatchDepth);
+    const int nAnswer = m_nHeldAnswer;
+    m_nHeldAnswer = -1;
+    SendAnswer(nAnswer);
+    HandlePending(m_nGeneration);
+}
+
 void CEngineRunner::OnSocketReadable() {
     CDispatchGuard guard(m_nDispatchDepth);
     const quint64 nGeneration = m_nGeneration;
+    if (ReceivePending())
+        HandlePending(nGeneration);
+}
+
+bool CEngineRunner::ReceivePending() {
     char buffer[256];
     for (;;) {
         const ssize_t n = ::read(m_nSocket, buffer, sizeof buffer);
@@ -164,10 +242,12 @@ void CEngineRunner::OnSocketReadable() {
             if (errno == EINTR)
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK)
-                break;
+                return true;
         }
         if (n <= 0) {
             // The engine closed its end: it ended by itself.
+            m_answerTimer.stop();
+            m_nHeldAnswer = -1;
             if (m_nStderr >= 0)
                 OnStderrReadable();
             const pid_t pid = m_pid;
@@ -182,11 +262,64 @@ void CEngineRunner::OnSocketReadable() {
             CloseDescriptors();
             m_handler = nullptr;
             emit EngineEnded(WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1, strStderr);
-            return;
+            return false;
         }
         m_pending.append(buffer, qsizetype(n));
     }
-    while (m_pending.size() >= qsizetype(CEngineProtocol::kNotificationSize)) {
+}
+
+bool CEngineRunner::AwaitNextRecord(qint64 nUntilNs) {
+    const qsizetype nNeeded = qsizetype(CEngineProtocol::kNotificationSize);
+    auto takeWaiting = [this]() {
+        char buffer[64];
+        const ssize_t n = ::recv(m_nSocket, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0)
+            m_pending.append(buffer, qsizetype(n));
+        return n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
+    };
+    // First a short spin while spinning pays, as the engine does for its answers: an engine
+    // that computes a small circuit gives its next step within microseconds.
+    if (m_nSpinCredit <= 0 && ++m_nStepsWithoutSpin >= kRetrySpinAfter) {
+        m_nStepsWithoutSpin = 0;
+        m_nSpinCredit = 1;
+    }
+    if (m_nSpinCredit > 0) {
+        const qint64 nSpinEndNs = std::min(nUntilNs, m_paceClock.nsecsElapsed() + kSpinNs);
+        while (m_pending.size() < nNeeded && m_paceClock.nsecsElapsed() < nSpinEndNs)
+            if (!takeWaiting())
+                return false; // the end, which the notifier handles
+        if (m_pending.size() >= nNeeded) {
+            m_nSpinCredit = std::min(m_nSpinCredit + 1, kMaxSpinCredit);
+            return true;
+        }
+        m_nSpinCredit -= kSpinFailureCost;
+    }
+    while (m_pending.size() < nNeeded) {
+        const qint64 nLeftNs = nUntilNs - m_paceClock.nsecsElapsed();
+        if (nLeftNs <= 0)
+            return false;
+        // Then a sleep in the kernel until the engine writes, on this one socket.
+        pollfd fd = {m_nSocket, POLLIN, 0};
+        const timespec timeout = {0, long(nLeftNs)};
+        const int nReady = ::ppoll(&fd, 1, &timeout, nullptr);
+        if (nReady < 0 && errno == EINTR)
+            continue;
+        if (nReady <= 0 || (fd.revents & POLLIN) == 0 || !takeWaiting())
+            return false;
+    }
+    return true;
+}
+
+void CEngineRunner::HandlePending(quint64 nGeneration) {
+    // Steps that follow at once are taken here rather than through the event loop, up to a
+    // bound that keeps the window responsive.
+    const qint64 nBatchEndNs = m_paceClock.nsecsElapsed() + kMaxBatchNs;
+    for (;;) {
+        if (m_nHeldAnswer >= 0 || m_nSocket < 0 || nGeneration != m_nGeneration)
+            return;
+        if (m_pending.size() < qsizetype(CEngineProtocol::kNotificationSize) &&
+            !AwaitNextRecord(std::min(nBatchEndNs, m_paceClock.nsecsElapsed() + kWaitNs)))
+            return;
         CEngineProtocol::NotificationBytes bytes;
         std::copy_n(reinterpret_cast<const unsigned char*>(m_pending.constData()), bytes.size(),
                     bytes.begin());
@@ -200,7 +333,20 @@ void CEngineRunner::OnSocketReadable() {
         }
         if (nGeneration != m_nGeneration || m_nSocket < 0)
             return; // the engine that asked is gone
-        const auto answer = CEngineProtocol::EncodeAnswer(nAnswer);
-        ::send(m_nSocket, answer.data(), answer.size(), MSG_NOSIGNAL);
+        // The pace counts from the first step: the engine's start-up is no step of the run.
+        if (m_nSteps == 1) {
+            m_nPaceBaseNs = m_paceClock.nsecsElapsed();
+            m_nPacedAnswers = 0;
+        }
+        if (nAnswer == CEngineProtocol::kAnswerContinue) {
+            if (const int nDelay = PaceDelay(); nDelay > 0) {
+                m_nHeldAnswer = nAnswer;
+                m_answerTimer.start(nDelay);
+                return;
+            }
+        }
+        SendAnswer(nAnswer);
+        if (nAnswer != CEngineProtocol::kAnswerContinue)
+            return;
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -32,6 +34,12 @@ public:
     pid_t Pid() const { return m_pid; }
     // Notifications answered since the last start.
     int StepsAnswered() const { return m_nSteps; }
+    // Holds the run to nStepsPerSecond result steps per second of wall time by answering
+    // no earlier than each step is due; 0 answers at once. Takes effect at the next answer,
+    // also in the middle of a run. A run that falls behind (a busy window) is not made up
+    // for by a burst afterwards.
+    void SetPace(int nStepsPerSecond);
+    int Pace() const { return m_nPace; }
 
 signals:
     // The engine ended by itself (analysis over, refused netlist, crash); strStderr holds
@@ -41,6 +49,16 @@ signals:
 private:
     void OnSocketReadable();
     void OnStderrReadable();
+    // Takes every whole record that has arrived; false when the engine has gone.
+    bool ReceivePending();
+    // Looks for the rest of the next record without waiting in the event loop, until the
+    // time nUntilNs of the pace clock; true when a whole record is there.
+    bool AwaitNextRecord(qint64 nUntilNs);
+    void HandlePending(quint64 nGeneration);
+    void SendAnswer(int nAnswer);
+    void SendHeldAnswer();
+    // Milliseconds until the next answer is due, or 0 to answer now.
+    int PaceDelay();
     void CloseDescriptors();
     void Reap(bool bKill);
 
@@ -51,6 +69,16 @@ private:
     QByteArray m_stderr;
     Handler m_handler;
     int m_nSteps = 0;
+    int m_nPace = 0;
+    // The pace counts answers from a base time: answer k is due k / m_nPace seconds after it.
+    QElapsedTimer m_paceClock;
+    qint64 m_nPaceBaseNs = 0;
+    qint64 m_nPacedAnswers = 0;
+    QTimer m_answerTimer;
+    int m_nHeldAnswer = -1; // an answer waiting for its time, or -1
+    // Whether looking for the next step for a moment has been paying off (set at Start).
+    int m_nSpinCredit = 0;
+    int m_nStepsWithoutSpin = 0;
     // Counts starts, so an answer is never sent to an engine started inside the handler.
     quint64 m_nGeneration = 0;
     // Above 0 while a notifier's signal is being handled.

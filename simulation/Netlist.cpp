@@ -98,6 +98,7 @@ void CNetlist::Clear() {
     m_nInternalNode = 0;
     m_nNodeLimit = 1;
     m_bBuilt = false;
+    ++m_nGeneration;
     m_bDangling.clear();
     m_nParent.clear();
     m_nLabel.clear();
@@ -501,6 +502,7 @@ int CNetlist::BuildNetlistText(std::string* pText) {
     if (m_bBuilt)
         return -1;
     m_bBuilt = true;
+    ++m_nGeneration;
     MergeConnections();
     RemoveEarthing();
     RemoveEarthlessKinds();

@@ -43,6 +43,9 @@ public:
     const CElementList& GetInstrumentList() const { return m_instrumentList; }
     int GetEarthNode() const { return m_nEarthNode; }
     int GetNodeCount() const { return m_nNodes; }
+    // Changes whenever the lists do (cleared, built, reduced), so that tables built from
+    // them know when they are stale.
+    unsigned long long Generation() const { return m_nGeneration; }
 
 private:
     // Every terminal on one of pNodes[1..nCount-1] joins pNodes[0].
@@ -79,6 +82,7 @@ private:
     // Node numbers handed out by BuildElementList are 1..m_nNodeLimit-1.
     int m_nNodeLimit = 1;
     bool m_bBuilt = false;
+    unsigned long long m_nGeneration = 0;
     std::vector<char> m_bDangling;
     // Merging works on classes of node numbers: m_nParent is a union-find forest, and
     // m_nLabel[root] is the number every terminal of the class carries at that moment.

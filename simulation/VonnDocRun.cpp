@@ -12,8 +12,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -26,23 +27,80 @@ bool IsBroken(const CComponent* c) {
     return IsLampOrFuse(c->m_nType, c->m_nSubType) && TruncState(c->m_fValue[2]) == 2;
 }
 
-// Elements find their components by id: the first component from the head whose m_nIndex
-// is that id.
-class CComponentIndex {
+// What playback needs of the running circuit, built once per netlist rather than at every
+// step: the component of every element id (the first from the head of the list whose
+// m_nIndex is that id) and, pass by pass, the elements a step looks at with their
+// components. A step then costs in proportion to what it touches.
+class CPlaybackTable {
 public:
-    explicit CComponentIndex(const CComponentList& list) {
-        for (CComponent* pComp : list)
-            if (pComp->m_nIndex >= 0)
-                m_map.emplace(pComp->m_nIndex, pComp);
+    struct SPart {
+        const CNetElement* pElement;
+        CComponent* pComp;
+    };
+
+    // Builds the table for doc from the netlist's lists unless it is already theirs.
+    void Update(const CVonnDoc& doc) {
+        const CNetlist& netlist = Netlist();
+        if (m_pDoc == &doc && m_nGeneration == netlist.Generation())
+            return;
+        m_pDoc = &doc;
+        m_nGeneration = netlist.Generation();
+        m_byId.clear();
+        for (CComponent* pComp : *doc.m_pComponents) {
+            const int nId = pComp->m_nIndex;
+            if (nId < 0)
+                continue;
+            if (std::size_t(nId) >= m_byId.size())
+                m_byId.resize(std::size_t(nId) + 1, nullptr);
+            if (!m_byId[std::size_t(nId)])
+                m_byId[std::size_t(nId)] = pComp;
+        }
+        m_fuses.clear();
+        m_lamps.clear();
+        m_bells.clear();
+        m_instruments.clear();
+        for (const auto& pElement : netlist.GetElementList()) {
+            const int nType = pElement->m_nType, nSubType = pElement->m_nSubType;
+            std::vector<SPart>* pPass = IsFuse(nType, nSubType)   ? &m_fuses
+                                        : IsLamp(nType, nSubType) ? &m_lamps
+                                        : IsBell(nType, nSubType) ? &m_bells
+                                                                  : nullptr;
+            if (!pPass)
+                continue;
+            if (CComponent* pComp = Find(pElement->m_nId))
+                pPass->push_back({pElement.get(), pComp});
+        }
+        for (const auto& pElement : netlist.GetInstrumentList())
+            if (CComponent* pComp = Find(pElement->m_nId))
+                m_instruments.push_back({pElement.get(), pComp});
     }
+    void Forget() { m_pDoc = nullptr; }
+
     CComponent* Find(int nId) const {
-        auto it = m_map.find(nId);
-        return it == m_map.end() ? nullptr : it->second;
+        return nId >= 0 && std::size_t(nId) < m_byId.size() ? m_byId[std::size_t(nId)] : nullptr;
     }
 
+    std::vector<SPart> m_fuses;
+    std::vector<SPart> m_lamps;
+    std::vector<SPart> m_bells;
+    std::vector<SPart> m_instruments;
+
 private:
-    std::unordered_map<int, CComponent*> m_map;
+    const CVonnDoc* m_pDoc = nullptr;
+    unsigned long long m_nGeneration = 0;
+    std::vector<CComponent*> m_byId;
 };
+
+CPlaybackTable& PlaybackTable() {
+    static CPlaybackTable table;
+    return table;
+}
+
+// The result files of the run, kept open and read into the same buffers at every step.
+CStepResults& StepResults() {
+    static CStepResults step;
+    return step;
+}
 
 void StopRunningDocument(CVonnDoc* pDoc) {
     EngineRunner().Terminate();
@@ -54,6 +112,7 @@ void StopRunningDocument(CVonnDoc* pDoc) {
 } // namespace
 
 void CVonnDoc::DeleteRunFiles() {
+    StepResults().CloseFiles();
     for (const char* szName : {CEngineProtocol::kCurrentFile, CEngineProtocol::kVoltageFile,
                                CEngineProtocol::kNetlistFile}) {
         const QString strPath = RunFile(szName);
@@ -62,9 +121,17 @@ void CVonnDoc::DeleteRunFiles() {
     }
 }
 
+void CVonnDoc::SetPace(int nStepsPerSecond) {
+    m_nPace = std::max(0, nStepsPerSecond);
+    // Only the running document's engine is this document's.
+    if (m_bRunning && EngineRunner().IsRunning())
+        EngineRunner().SetPace(m_nPace);
+}
+
 bool CVonnDoc::StartSimulation() {
     s_pfnStopRunning = &StopRunningDocument;
     m_bRunning = true;
+    m_fSimulatedTime = 0.0f;
     CNetlist& netlist = Netlist();
     netlist.BuildElementList(*this);
     const QString strNetlist = RunFile(CEngineProtocol::kNetlistFile);
@@ -81,11 +148,9 @@ void CVonnDoc::ResetIndicators() {
         if (IsInstrument(pComp->m_nType))
             pComp->m_bShowValue = 1;
 
-    const CComponentIndex index(*m_pComponents);
-    for (const auto& pElement : Netlist().GetInstrumentList()) {
-        CComponent* pComp = index.Find(pElement->m_nId);
-        if (!pComp)
-            continue;
+    CPlaybackTable& table = PlaybackTable();
+    table.Update(*this);
+    for (const auto& [pElement, pComp] : table.m_instruments) {
         // The netlist marks an instrument's unconnected input with the no-value marker.
         const bool bInput1 = !IsNoValue(pElement->m_fValue[2]);
         if (pComp->IsOscilloscope()) {
@@ -117,8 +182,16 @@ bool CVonnDoc::LaunchEngine() {
     const QString strEngine =
         ProgramState().ProgramFile(QLatin1String(CEngineProtocol::kProgramName));
     m_nStepsAtLaunch = m_nResultSteps;
+    // A new engine may write new files: read them afresh.
+    StepResults().CloseFiles();
+    // When the workbench holds the pace, the engine gives its steps as fast as it is answered.
+    QStringList options = m_engineOptions;
+    const QString strFast = QLatin1String(CEngineProtocol::kFastOption);
+    if (m_nPace > 0 && !options.contains(strFast))
+        options << strFast;
+    runner.SetPace(m_nPace);
     const bool bStarted = runner.Start(
-        strEngine, ProgramState().RunFolder(), m_engineOptions,
+        strEngine, ProgramState().RunFolder(), options,
         [this](int nWParam, int nLParam) { return OnResultNotification(nWParam, nLParam); });
     if (!bStarted) {
         ProgramState().ShowMessage(QStringLiteral("Error in executing Engine.exe"));
@@ -154,11 +227,12 @@ int CVonnDoc::OnResultNotification(int nWParam, int nLParam) {
 }
 
 int CVonnDoc::ReadResults(int nWParam, int /*nLParam*/) {
-    CStepResults step;
+    CStepResults& step = StepResults();
     if (!step.Read(ProgramState().RunFolder(), nWParam))
         return 1; // a step that cannot be read is skipped whole
-    const CComponentIndex index(*m_pComponents);
-    const auto& elements = Netlist().GetElementList();
+    m_fSimulatedTime = step.Time();
+    CPlaybackTable& table = PlaybackTable();
+    table.Update(*this);
     auto changed = [this](CComponent* pComp) {
         pComp->ReloadPicture();
         emit ComponentChanged(pComp);
@@ -173,12 +247,9 @@ int CVonnDoc::ReadResults(int nWParam, int /*nLParam*/) {
     };
 
     bool bBurn = false;
-    for (const auto& pElement : elements) {
-        if (!IsFuse(pElement->m_nType, pElement->m_nSubType))
-            continue;
+    for (const auto& [pElement, pComp] : table.m_fuses) {
         float d = 0;
-        CComponent* pComp = index.Find(pElement->m_nId);
-        if (!across(*pElement, &d) || !pComp || IsBroken(pComp))
+        if (!across(*pElement, &d) || IsBroken(pComp))
             continue;
         if (d >= 1e-6f && pComp->m_fValue[1] < d) {
             pComp->m_fValue[2] = 2.1f;
@@ -189,12 +260,9 @@ int CVonnDoc::ReadResults(int nWParam, int /*nLParam*/) {
     }
 
     if (!bBurn) {
-        for (const auto& pElement : elements) {
-            if (!IsLamp(pElement->m_nType, pElement->m_nSubType))
-                continue;
+        for (const auto& [pElement, pComp] : table.m_lamps) {
             float d = 0;
-            CComponent* pComp = index.Find(pElement->m_nId);
-            if (!across(*pElement, &d) || !pComp)
+            if (!across(*pElement, &d))
                 continue;
             const int s = TruncState(pComp->m_fValue[2]);
             if (s == 2 || d < 1e-6f)
@@ -217,12 +285,7 @@ int CVonnDoc::ReadResults(int nWParam, int /*nLParam*/) {
 
     if (!bBurn) {
         int nRinging = 0;
-        for (const auto& pElement : elements) {
-            if (!IsBell(pElement->m_nType, pElement->m_nSubType))
-                continue;
-            CComponent* pComp = index.Find(pElement->m_nId);
-            if (!pComp)
-                continue;
+        for (const auto& [pElement, pComp] : table.m_bells) {
             const int nOld = TruncState(pComp->m_fValue[2]);
             float d = 0;
             if (across(*pElement, &d) && d > 1e-6f) {
@@ -251,10 +314,7 @@ int CVonnDoc::ReadResults(int nWParam, int /*nLParam*/) {
             *pv = step.Voltage(a) - step.Voltage(b);
             return true;
         };
-        for (const auto& pElement : Netlist().GetInstrumentList()) {
-            CComponent* pComp = index.Find(pElement->m_nId);
-            if (!pComp)
-                continue;
+        for (const auto& [pElement, pComp] : table.m_instruments) {
             const CNetElement& e = *pElement;
             const bool bInput1 = !IsNoValue(e.m_fValue[2]);
             if (pComp->IsOscilloscope()) {

@@ -223,3 +223,57 @@ TEST(StepResults, ReadsEveryNumberForm) {
     EXPECT_FLOAT_EQ(*step.FindBranchCurrent(12), 0.001f);
     EXPECT_EQ(step.FindBranchCurrent(1), nullptr);
 }
+
+TEST(StepResults, BranchCurrentsAreFoundByIdWithTheFirstMatchingNameInAnyCase) {
+    CStepResults step;
+    ASSERT_TRUE(step.ParseCurrents("v7#branch\n1\nV7#BRANCH\n2\nv07#branch\n3\nv8#branch\n4\n"
+                                   "v+9#branch\n5\nv9#Branch\n6\nv99999999999#branch\n7\n"
+                                   "v2000000000#branch\n8\nl1#branch\n9\nv-1#branch\n10\n",
+                                   nullptr));
+    struct SCase {
+        int nId;
+        float fAmps; // 0: not found
+    } cases[] = {
+        {7, 1},          // the first of two names that match
+        {8, 4},          //
+        {9, 6},          // "v+9" and "v07" are not the names of 9 and 7
+        {2000000000, 8}, // far beyond the ids a netlist hands out
+        {-1, 10},        //
+        {1, 0},          // an inductor's branch is no meter's
+        {0, 0},
+    };
+    for (const SCase& c : cases) {
+        const float* pAmps = step.FindBranchCurrent(c.nId);
+        if (c.fAmps == 0) {
+            EXPECT_EQ(pAmps, nullptr) << c.nId;
+        } else {
+            ASSERT_NE(pAmps, nullptr) << c.nId;
+            EXPECT_EQ(*pAmps, c.fAmps) << c.nId;
+        }
+    }
+    // The next step knows only its own names.
+    ASSERT_TRUE(step.ParseCurrents("v8#branch 5", nullptr));
+    EXPECT_EQ(step.FindBranchCurrent(7), nullptr);
+    EXPECT_EQ(step.FindBranchCurrent(2000000000), nullptr);
+    ASSERT_NE(step.FindBranchCurrent(8), nullptr);
+    EXPECT_EQ(*step.FindBranchCurrent(8), 5.0f);
+}
+
+TEST_F(PlaybackTest, ResultFilesAreReadWholeWhetherTheyGrowOrShrinkBetweenSteps) {
+    CComponent* pMeter = Loop({{1, 2}})[0];
+    Build();
+    const auto [a, b] = Nodes(pMeter);
+    // Padding lines repeat node a's voltage; the last line carries the reading.
+    auto voltages = [a = a, b = b](float fVolts, int nPadding) {
+        QByteArray text = "time = 1.000000e-04\n";
+        for (int i = 0; i < nPadding; ++i)
+            text += QByteArray::number(a) + ",0.000000e+00\n";
+        return text + QByteArray::number(b) + "," + QByteArray::number(double(fVolts)) + "\n";
+    };
+    const std::pair<float, int> steps[] = {{1.5f, 2000}, {-2.0f, 0}, {4.0f, 20000}, {0.25f, 1}};
+    for (const auto& [fVolts, nPadding] : steps) {
+        WriteFiles(voltages(fVolts, nPadding), "");
+        EXPECT_EQ(Step(), 1);
+        EXPECT_EQ(pMeter->m_fValue[3], -fVolts) << nPadding; // V(T1) - V(T2)
+    }
+}

@@ -312,6 +312,42 @@ TEST_F(RunTest, EngineThatDiesOnItsOwnIsReaped) {
     ExpectClean(doc);
 }
 
+TEST_F(RunTest, TheWorkbenchPaceHoldsTheRunAndChangesWithoutARestart) {
+    CVonnDoc doc;
+    ASSERT_TRUE(Open(doc, "divider.kst"));
+    auto waitForSteps = [&doc](int nSteps, int nTimeoutMs) {
+        QElapsedTimer timer;
+        timer.start();
+        while (doc.m_nResultSteps < nSteps && timer.elapsed() < nTimeoutMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        return doc.m_nResultSteps >= nSteps;
+    };
+    doc.SetPace(50);
+    ASSERT_TRUE(doc.StartSimulation());
+    EXPECT_EQ(EngineRunner().Pace(), 50);
+    ASSERT_TRUE(waitForSteps(1, 20000));
+    // The workbench holds the pace, so the engine gives its steps as fast as it is answered.
+    EXPECT_TRUE(
+        kest::test::ReadFileBytes(QStringLiteral("/proc/%1/cmdline").arg(EngineRunner().Pid()))
+            .split('\0')
+            .contains("--fast"));
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(waitForSteps(11, 20000));
+    EXPECT_GE(timer.elapsed(), 180); // ten further steps at 50 per second take 200 ms
+
+    // One step a second, then real time: the answer held for a second goes at once, and the
+    // same engine goes on.
+    const pid_t pid = EngineRunner().Pid();
+    doc.SetPace(1);
+    const int nSteps = doc.m_nResultSteps;
+    doc.SetPace(10000);
+    EXPECT_EQ(EngineRunner().Pace(), 10000);
+    EXPECT_TRUE(waitForSteps(nSteps + 200, 20000)); // 200 s at one step a second
+    EXPECT_EQ(EngineRunner().Pid(), pid);
+    ExpectClean(doc);
+}
+
 TEST_F(RunTest, RefusedCircuitSaysWhyAndMissingEngineIsReported) {
     CVonnDoc doc;
     auto* pBattery = new CComponent(*FindInfo(2, 1), QPoint(0, 0));
