@@ -17,11 +17,15 @@
 #include "fsm/SelectState.h"
 #include "fsm/WireEditState.h"
 
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -34,6 +38,23 @@ const QColor kWorkbenchGrey(192, 192, 192);
 CRect Grown(CRect rc, int n) {
     return {rc.left - n, rc.top - n, rc.right + n, rc.bottom + n};
 }
+
+// The choices of the speed control: the share of real time a run plays at.
+struct SSpeed {
+    const char* pszText;
+    int nPace; // result steps per second
+};
+constexpr SSpeed kSpeeds[] = {{"Real time", CVonnView::kRealTimePace},
+                              {"1/10", CVonnView::kRealTimePace / 10},
+                              {"1/100", CVonnView::kRealTimePace / 100},
+                              {"1/1000", CVonnView::kRealTimePace / 1000},
+                              {"1/10000", CVonnView::kRealTimePace / 10000}};
+static_assert(CVonnView::kRealTimePace / 100 == CVonnView::kDefaultPace);
+
+// A paint of more separate areas than this composes their bounding box once instead.
+constexpr int kMaxPaintRects = 8;
+// The box of a reading is framed one pixel outside it on every side.
+constexpr int kReadingFrame = 1;
 
 } // namespace
 
@@ -48,6 +69,7 @@ CVonnView::CVonnView(CVonnDoc* pDoc, QWidget* pParent)
     setMouseTracking(true);
     ViewList().AddView(this);
     CreateToolBar();
+    CreateRunControls();
     m_wndHScroll = new QScrollBar(Qt::Horizontal, this);
     m_wndHScroll->setObjectName(QStringLiteral("scroll%1").arg(kHScrollId));
     m_wndVScroll = new QScrollBar(Qt::Vertical, this);
@@ -65,9 +87,16 @@ CVonnView::CVonnView(CVonnDoc* pDoc, QWidget* pParent)
     if (m_pDoc) {
         connect(m_pDoc, &CVonnDoc::ContentsChanged, this, [this] { OnUpdate(nullptr); });
         // While the circuit runs the document changes pictures and readings step by step.
-        connect(m_pDoc, &CVonnDoc::ComponentChanged, this,
-                [this](CComponent* pComp) { RedrawComponent(pComp); });
-        connect(m_pDoc, &CVonnDoc::ReadingsChanged, this, [this] { update(); });
+        // A picture that changes with its state keeps its size and its wires stay where they
+        // are: while running only the picture is drawn again.
+        connect(m_pDoc, &CVonnDoc::ComponentChanged, this, [this](CComponent* pComp) {
+            if (IsRunning())
+                InvalidateWorkbenchRect(Grown(pComp->m_rect, 3));
+            else
+                RedrawComponent(pComp);
+        });
+        connect(m_pDoc, &CVonnDoc::ReadingsChanged, this, &CVonnView::OnReadingsChanged);
+        m_pDoc->SetPace(m_nPace);
         connect(m_pDoc, &CVonnDoc::SimulationFailed, this,
                 [](const QString& strReason) { ProgramState().ShowMessage(strReason); });
     }
@@ -119,6 +148,100 @@ void CVonnView::CreateToolBar() {
     m_pRunButton->setEnabled(ViewList().m_pRunningView == nullptr);
 }
 
+void CVonnView::CreateRunControls() {
+    m_pSpeedBox = new QComboBox(this);
+    m_pSpeedBox->setObjectName(QStringLiteral("speed"));
+    m_pSpeedBox->setToolTip(QStringLiteral("Speed of the run: simulated time per second"));
+    for (const SSpeed& speed : kSpeeds) {
+        m_pSpeedBox->addItem(QString::fromLatin1(speed.pszText), speed.nPace);
+        if (speed.nPace == m_nPace)
+            m_pSpeedBox->setCurrentIndex(m_pSpeedBox->count() - 1);
+    }
+    connect(m_pSpeedBox, &QComboBox::currentIndexChanged, this, [this](int nIndex) {
+        if (nIndex >= 0)
+            SetPace(m_pSpeedBox->itemData(nIndex).toInt());
+    });
+    m_pTimeLabel = new QLabel(this);
+    m_pTimeLabel->setObjectName(QStringLiteral("time"));
+    m_pTimeLabel->setAutoFillBackground(true);
+    m_pTimeLabel->setContentsMargins(4, 0, 4, 0);
+    m_pSpeedBox->hide();
+    m_pTimeLabel->hide();
+    m_runPaintTimer.setSingleShot(true);
+    connect(&m_runPaintTimer, &QTimer::timeout, this, &CVonnView::FlushRunChanges);
+}
+
+int CVonnView::RunControlsWidth() const {
+    return m_pSpeedBox->sizeHint().width() +
+           m_pTimeLabel->fontMetrics().horizontalAdvance(QStringLiteral("t = 0000.0000 s")) + 8;
+}
+
+void CVonnView::ShowRunControls(bool bShow) {
+    m_pSpeedBox->setVisible(bShow);
+    m_pTimeLabel->setVisible(bShow);
+    m_pTimeLabel->setText(QStringLiteral("t = %1 s").arg(0.0, 0, 'f', 4));
+    LayoutChildren(width(), height());
+}
+
+void CVonnView::SetPace(int nStepsPerSecond) {
+    m_nPace = nStepsPerSecond;
+    const int nIndex = m_pSpeedBox->findData(nStepsPerSecond);
+    if (nIndex >= 0 && nIndex != m_pSpeedBox->currentIndex()) {
+        const QSignalBlocker block(m_pSpeedBox);
+        m_pSpeedBox->setCurrentIndex(nIndex);
+    }
+    if (m_pDoc)
+        m_pDoc->SetPace(nStepsPerSecond);
+}
+
+void CVonnView::OnReadingsChanged() {
+    if (!IsRunning()) {
+        update();
+        return;
+    }
+    m_bReadingsDirty = true;
+    ScheduleRunPaint();
+}
+
+void CVonnView::ScheduleRunPaint() {
+    if (m_runPaintTimer.isActive())
+        return;
+    const QScreen* pScreen = screen();
+    const qreal fRate = pScreen && pScreen->refreshRate() > 1 ? pScreen->refreshRate() : 60.0;
+    m_runPaintTimer.start(std::max(1, int(1000.0 / fRate)));
+}
+
+void CVonnView::FlushRunChanges() {
+    m_runPaintTimer.stop();
+    if (m_bReadingsDirty && m_pDoc && !m_pBackBuffer.isNull()) {
+        m_bReadingsDirty = false;
+        // The metrics the back buffer's painter draws the readings with.
+        const QFontMetrics metrics(QFont(), &m_pBackBuffer);
+        const QPoint scroll = ScrollPosition();
+        for (const CComponent* pComp : *m_pDoc->m_pComponents) {
+            if (!IsMeter(pComp->m_nType, pComp->m_nSubType))
+                continue;
+            SShownReading now;
+            if (!CComponentList::ReadingBox(*pComp, metrics, &now.rect, &now.strText))
+                now = {};
+            SShownReading& shown = m_shownReadings[pComp];
+            if (shown.rect == now.rect && shown.strText == now.strText)
+                continue;
+            for (const QRect& rc : {shown.rect, now.rect})
+                if (!rc.isNull())
+                    m_rgnRunDirty +=
+                        rc.adjusted(-kReadingFrame, -kReadingFrame, kReadingFrame, kReadingFrame)
+                            .translated(-scroll);
+            shown = std::move(now);
+        }
+        m_pTimeLabel->setText(
+            QStringLiteral("t = %1 s").arg(double(m_pDoc->m_fSimulatedTime), 0, 'f', 4));
+    }
+    if (!m_rgnRunDirty.isEmpty())
+        update(m_rgnRunDirty);
+    m_rgnRunDirty = QRegion();
+}
+
 void CVonnView::UpdateToolBar() {
     const CVonnView* pRunning = ViewList().m_pRunningView;
     m_pConstructButton->setEnabled(pRunning == this);
@@ -159,8 +282,18 @@ void CVonnView::LayoutChildren(int cx, int cy) {
     const int w = std::max(1, cx - vw), h = std::max(1, cy - hh);
     m_pBackBuffer = QImage(w, h, QImage::Format_RGB32);
     m_wndToolBar->setGeometry(0, cy - kToolBarHeight, kToolBarWidth, kToolBarHeight);
+    // While the circuit runs, the speed control and the simulated time sit beside the tool
+    // bar and the scroll bar gives way to them.
+    int nLeft = kToolBarWidth;
+    if (!m_pSpeedBox->isHidden()) {
+        const int nSpeed = m_pSpeedBox->sizeHint().width();
+        m_pSpeedBox->setGeometry(nLeft, cy - kToolBarHeight, nSpeed, kToolBarHeight);
+        m_pTimeLabel->setGeometry(nLeft + nSpeed, cy - kToolBarHeight, RunControlsWidth() - nSpeed,
+                                  kToolBarHeight);
+        nLeft += RunControlsWidth();
+    }
     const QPoint pos = ScrollPosition();
-    m_wndHScroll->setGeometry(kToolBarWidth, cy - hh, std::max(0, cx - vw - kToolBarWidth), hh);
+    m_wndHScroll->setGeometry(nLeft, cy - hh, std::max(0, cx - vw - nLeft), hh);
     m_wndVScroll->setGeometry(cx - vw, 0, vw, std::max(0, cy - hh));
     UpdateScrollRanges(pos.x(), pos.y());
 }
@@ -276,11 +409,11 @@ void CVonnView::ComposeBackBuffer(const QRect& rcClip) {
     p.translate(-scroll.x(), -scroll.y());
     const QRect wbClip = clip.translated(scroll);
     p.fillRect(wbClip, kWorkbenchGrey);
-    m_pDoc->m_pComponents->DrawAll(p);
-    m_pDoc->m_pWires->DrawAll(p);
+    m_pDoc->m_pComponents->DrawAll(p, wbClip);
+    m_pDoc->m_pWires->DrawAll(p, wbClip);
     m_pDoc->m_pTexts->DrawAll(p);
     m_pOutlines->Draw(p);
-    m_pDoc->m_pComponents->DrawReadings(p, IsRunning());
+    m_pDoc->m_pComponents->DrawReadings(p, IsRunning(), wbClip);
     if (m_bWireRubber) {
         p.setPen(ProgramState().DrawTools().m_penSelectedWire);
         p.drawLine(m_ptWireSource, m_ptWireEnd);
@@ -300,11 +433,18 @@ void CVonnView::ComposeBackBuffer(const QRect& rcClip) {
 
 void CVonnView::paintEvent(QPaintEvent* pEvent) {
     const QRect visible = GetVisibleRect();
-    const QRect clip = pEvent->rect() & visible;
     QPainter p(this);
-    if (!clip.isEmpty()) {
+    // A few small areas (readings, a lamp that lit) are composed each on its own.
+    const QRegion region = pEvent->region() & visible;
+    auto compose = [&](const QRect& clip) {
         ComposeBackBuffer(clip);
         p.drawImage(clip.topLeft(), m_pBackBuffer, clip);
+    };
+    if (region.rectCount() <= kMaxPaintRects) {
+        for (const QRect& clip : region)
+            compose(clip);
+    } else {
+        compose(region.boundingRect());
     }
     p.fillRect(QRect(visible.right() + 1, visible.bottom() + 1, ProgramState().m_nVScrollWidth,
                      ProgramState().m_nHScrollHeight),
@@ -315,6 +455,11 @@ void CVonnView::InvalidateWorkbenchRect(CRect rc) {
     const QPoint scroll = ScrollPosition();
     rc.Normalize();
     rc.Offset(-scroll.x(), -scroll.y());
+    if (IsRunning()) {
+        m_rgnRunDirty += rc.ToQRect();
+        ScheduleRunPaint();
+        return;
+    }
     update(rc.ToQRect());
 }
 
@@ -412,7 +557,11 @@ void CVonnView::OnRun() {
         pWire->m_nState = CWire::Plain;
     for (CVonnView* pView : ViewList().Views())
         pView->UpdateToolBar();
+    m_shownReadings.clear();
+    m_rgnRunDirty = QRegion();
+    ShowRunControls(true);
     emit RunStarted();
+    m_pDoc->SetPace(m_nPace);
     m_pDoc->StartSimulation();
     update();
 }
@@ -423,6 +572,11 @@ void CVonnView::OnConstruct() {
     SoundService().StopEffects();
     ViewList().m_pRunningView = nullptr;
     m_pDoc->StopSimulation();
+    m_runPaintTimer.stop();
+    m_rgnRunDirty = QRegion();
+    m_bReadingsDirty = false;
+    m_shownReadings.clear();
+    ShowRunControls(false);
     emit ViewList().EnableComponents(true);
     for (CVonnView* pView : ViewList().Views())
         pView->UpdateToolBar();

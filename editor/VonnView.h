@@ -6,17 +6,22 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class CComponent;
 class CViewState;
 class CVonnDoc;
 class CWire;
 class CWorkbenchSizeDlg;
+class QComboBox;
+class QLabel;
 class QScrollBar;
 class QToolButton;
 
@@ -53,6 +58,10 @@ public:
     static constexpr int kHScrollId = 1;
     static constexpr int kVScrollId = 2;
     static constexpr int kToolBarId = 241;
+    // The pace of a run, in result steps per second of wall time. A step is 0.1 ms of
+    // simulated time, so real time is 10,000; the default keeps the long-standing 100.
+    static constexpr int kRealTimePace = 10000;
+    static constexpr int kDefaultPace = 100;
 
     explicit CVonnView(CVonnDoc* pDoc, QWidget* pParent = nullptr);
     ~CVonnView() override;
@@ -100,6 +109,14 @@ public:
     // Sets the enabled and pressed states of the tool bar for the current running view.
     void UpdateToolBar();
 
+    // The speed of this window's runs (steps per second of wall time, one of the speed
+    // control's choices); takes effect at once, also while the circuit runs.
+    void SetPace(int nStepsPerSecond);
+    int Pace() const { return m_nPace; }
+    // While the circuit runs, playback changes are gathered and painted together at most at
+    // the screen's refresh rate; this paints what is gathered now.
+    void FlushRunChanges();
+
     // Composes the visible part of the workbench inside clip (client coordinates) into the
     // back buffer, as a paint does; the benchmark and the tests call it directly.
     void ComposeBackBuffer(const QRect& rcClip);
@@ -110,6 +127,9 @@ public:
     QScrollBar* HScrollBar() const { return m_wndHScroll; }
     QScrollBar* VScrollBar() const { return m_wndVScroll; }
     QWidget* ToolBar() const { return m_wndToolBar; }
+    // Shown beside the tool bar while the circuit runs.
+    QComboBox* SpeedBox() const { return m_pSpeedBox; }
+    QLabel* TimeLabel() const { return m_pTimeLabel; }
 
     // How the Workbench Size dialog is shown; tests drive it without an event loop.
     std::function<int(CWorkbenchSizeDlg&)> m_pfnRunSizeDialog;
@@ -156,7 +176,12 @@ protected:
 
 private:
     void CreateToolBar();
+    void CreateRunControls();
+    void ShowRunControls(bool bShow);
     void LayoutChildren(int cx, int cy);
+    void OnReadingsChanged();
+    void ScheduleRunPaint();
+    int RunControlsWidth() const;
     void OnScrollAction(QScrollBar* pBar, int nAction);
     QScrollBar* RecreateScrollBar(QScrollBar* pOld, Qt::Orientation orientation, const QRect& rect);
     void InvalidateWorkbenchRect(CRect rc);
@@ -171,4 +196,17 @@ private:
     QWidget* m_wndToolBar = nullptr;
     QToolButton* m_pConstructButton = nullptr;
     QToolButton* m_pRunButton = nullptr;
+    QComboBox* m_pSpeedBox = nullptr;
+    QLabel* m_pTimeLabel = nullptr;
+    int m_nPace = kDefaultPace;
+    // Playback changes not yet painted: areas in client coordinates, and whether readings
+    // may have changed. Each reading keeps the box and text it was last painted with.
+    QRegion m_rgnRunDirty;
+    bool m_bReadingsDirty = false;
+    QTimer m_runPaintTimer;
+    struct SShownReading {
+        QRect rect;
+        QString strText;
+    };
+    std::unordered_map<const CComponent*, SShownReading> m_shownReadings;
 };

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -96,11 +97,48 @@ void CComponentList::DrawAll(QPainter& painter) const {
         (*it)->Draw(painter);
 }
 
+void CComponentList::DrawAll(QPainter& painter, const QRect& rcClip) const {
+    for (auto it = m_list.rbegin(); it != m_list.rend(); ++it) {
+        const CRect& rc = (*it)->m_rect;
+        if (rc.left < rcClip.x() + rcClip.width() && rc.right > rcClip.x() &&
+            rc.top < rcClip.y() + rcClip.height() && rc.bottom > rcClip.y())
+            (*it)->Draw(painter);
+    }
+}
+
+bool CComponentList::ReadingBox(const CComponent& comp, const QFontMetrics& metrics, QRect* pRect,
+                                QString* pText) {
+    if (!IsInstrument(comp.m_nType) || comp.IsOscilloscope() || !comp.m_bShowValue)
+        return false;
+    const float fReading = IsNoValue(comp.m_fValue[3]) ? 0.0f : comp.m_fValue[3];
+    *pText = FormatMeterReading(fReading, TruncState(comp.m_fValue[0]));
+    const QSize size = metrics.size(0, *pText);
+    *pRect = QRect(comp.m_rect.left, comp.m_rect.top - size.height(), size.width(), size.height());
+    if (pRect->top() < 0)
+        pRect->moveTop(0);
+    return true;
+}
+
 void CComponentList::DrawReadings(QPainter& painter, bool bRunning) {
+    DrawReadings(painter, bRunning, QRect(INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX));
+}
+
+void CComponentList::DrawReadings(QPainter& painter, bool bRunning, const QRect& rcClip) {
     const QFontMetrics metrics = painter.fontMetrics();
+    // Every label is one line high, right above its component (or at the top edge): a
+    // label whose line misses the clip is not measured at all.
+    const int nLine = metrics.height();
     for (auto it = m_list.rbegin(); it != m_list.rend(); ++it) {
         CComponent* pComp = *it;
         if (!IsInstrument(pComp->m_nType))
+            continue;
+        // A reading shown while running is never the no-value marker, drawn or not.
+        if (!pComp->IsOscilloscope() && bRunning && pComp->m_bShowValue &&
+            IsNoValue(pComp->m_fValue[3]))
+            pComp->m_fValue[3] = 0.0f;
+        const int nTop = std::max(0, pComp->m_rect.top - nLine);
+        if (nTop > rcClip.bottom() || nTop + nLine < rcClip.top() ||
+            pComp->m_rect.left > rcClip.right())
             continue;
         if (pComp->IsOscilloscope()) {
             if (!pComp->m_pScope)
@@ -117,15 +155,9 @@ void CComponentList::DrawReadings(QPainter& painter, bool bRunning) {
         }
         if (!bRunning || !pComp->m_bShowValue)
             continue;
-        if (IsNoValue(pComp->m_fValue[3]))
-            pComp->m_fValue[3] = 0.0f;
-        const QString strText =
-            FormatMeterReading(pComp->m_fValue[3], TruncState(pComp->m_fValue[0]));
-        const QSize size = metrics.size(0, strText);
-        QRect rect(pComp->m_rect.left, pComp->m_rect.top - size.height(), size.width(),
-                   size.height());
-        if (rect.top() < 0)
-            rect.moveTop(0);
+        QString strText;
+        QRect rect;
+        ReadingBox(*pComp, metrics, &rect, &strText);
         painter.save();
         painter.setPen(QPen(Qt::blue, 1));
         painter.setBrush(Qt::white);

@@ -3,12 +3,14 @@
 #include "Rect.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <list>
 
 class CArchive;
 class CComponent;
+class QFontMetrics;
 class QPainter;
 
 // Text of a meter reading on range r: the reading scaled to the range's unit with "%.2f";
@@ -37,7 +39,15 @@ public:
     bool Remove(CComponent* pComp);
     void DeleteAll();
     void DrawAll(QPainter& painter) const;
+    // Only the components whose pictures reach into rcClip (workbench coordinates).
+    void DrawAll(QPainter& painter, const QRect& rcClip) const;
     void DrawReadings(QPainter& painter, bool bRunning);
+    // The same, drawing only the readings and titles that reach into rcClip.
+    void DrawReadings(QPainter& painter, bool bRunning, const QRect& rcClip);
+    // The text of a meter's reading and the box it is drawn in (workbench coordinates), as
+    // DrawReadings draws it while the circuit runs; false for a component that shows none.
+    static bool ReadingBox(const CComponent& comp, const QFontMetrics& metrics, QRect* pRect,
+                           QString* pText);
     CRect BoundingRect() const;
     void MoveAll(int dx, int dy);
     void Serialize(CArchive& ar);

@@ -48,6 +48,24 @@ void CWireList::DrawAll(QPainter& painter) {
     }
 }
 
+void CWireList::DrawAll(QPainter& painter, const QRect& rcClip) {
+    // Wide enough for the thickest wire pen and its caps.
+    constexpr int kPenMargin = 3;
+    const QRect rcReach = rcClip.adjusted(-kPenMargin, -kPenMargin, kPenMargin, kPenMargin);
+    for (auto it = m_list.end(); it != m_list.begin();) {
+        --it;
+        if (!(*it)->IsComplete()) {
+            delete *it;
+            it = m_list.erase(it);
+            continue;
+        }
+        const CRect box = (*it)->BoundingRect();
+        if (box.left <= rcReach.right() && box.right >= rcReach.left() &&
+            box.top <= rcReach.bottom() && box.bottom >= rcReach.top())
+            (*it)->Draw(painter);
+    }
+}
+
 CWire* CWireList::FindVertex(QPoint pt, QPoint** ppVertex) {
     for (CWire* pWire : m_list) {
         if (QPoint* pV = pWire->FindVertex(pt)) {

@@ -3,6 +3,7 @@
 #include "Rect.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <list>
 
@@ -24,6 +25,8 @@ public:
     void AddHead(CWire* pWire);
     // Draws every complete wire and deletes every wire that lost an end.
     void DrawAll(QPainter& painter);
+    // The same, drawing only the wires that reach into rcClip (workbench coordinates).
+    void DrawAll(QPainter& painter, const QRect& rcClip);
     // Deletes the wires that lost an end, without drawing.
     void RemoveIncomplete();
     CWire* FindVertex(QPoint pt, QPoint** ppVertex);

@@ -2,6 +2,7 @@
 #include "CommandIds.h"
 #include "Component.h"
 #include "ComponentList.h"
+#include "EngineRunner.h"
 #include "ProgramState.h"
 #include "TestSupport.h"
 #include "Text.h"
@@ -11,10 +12,13 @@
 #include "VonnView.h"
 #include "WorkbenchSizeDlg.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -225,4 +229,125 @@ TEST_F(CViewTest, RunPlaysTheCircuitBackAndConstructEndsIt) {
         if (pComp->m_nType == 3) {
             EXPECT_EQ(pComp->m_fValue[2], 0.1f);
         }
+}
+
+namespace {
+
+// Counts the paints a widget receives.
+class CPaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        m_nPaints += pEvent->type() == QEvent::Paint;
+        return false;
+    }
+    int m_nPaints = 0;
+};
+
+bool WaitForSteps(const CVonnDoc& doc, int nSteps) {
+    QElapsedTimer timer;
+    timer.start();
+    while (doc.m_nResultSteps < nSteps && timer.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    return doc.m_nResultSteps >= nSteps;
+}
+
+// Lets the pending playback paint happen.
+void SettlePaints() {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace
+
+TEST_F(CViewTest, SpeedControlAndSimulatedTimeSitBesideTheButtonsWhileRunning) {
+    QString strError;
+    ASSERT_TRUE(m_pDoc->OnOpenDocument(kest::test::BinPath(QStringLiteral("examples/divider.kst")),
+                                       &strError));
+    EXPECT_TRUE(m_pView->SpeedBox()->isHidden());
+    EXPECT_EQ(m_pView->SpeedBox()->currentData().toInt(), CVonnView::kDefaultPace);
+    EXPECT_EQ(m_pDoc->Pace(), CVonnView::kDefaultPace);
+
+    m_pView->RunButton()->click();
+    ASSERT_TRUE(m_pDoc->IsRunning());
+    EXPECT_FALSE(m_pView->SpeedBox()->isHidden());
+    EXPECT_FALSE(m_pView->TimeLabel()->isHidden());
+    EXPECT_EQ(m_pView->SpeedBox()->x(), CVonnView::kToolBarWidth);
+    EXPECT_EQ(m_pView->TimeLabel()->x(), m_pView->SpeedBox()->geometry().right() + 1);
+    EXPECT_GT(m_pView->HScrollBar()->x(), m_pView->TimeLabel()->geometry().right());
+    EXPECT_EQ(EngineRunner().Pace(), CVonnView::kDefaultPace);
+
+    // Chosen while running: the pacer has it at once.
+    m_pView->SpeedBox()->setCurrentIndex(
+        m_pView->SpeedBox()->findText(QStringLiteral("Real time")));
+    EXPECT_EQ(m_pDoc->Pace(), CVonnView::kRealTimePace);
+    EXPECT_EQ(EngineRunner().Pace(), CVonnView::kRealTimePace);
+    ASSERT_TRUE(WaitForSteps(*m_pDoc, 50));
+    EngineRunner().Terminate(); // the last step shows, after a frame at most
+    SettlePaints();
+    EXPECT_EQ(m_pView->TimeLabel()->text(),
+              QStringLiteral("t = %1 s").arg(double(m_pDoc->m_fSimulatedTime), 0, 'f', 4));
+    EXPECT_GT(m_pDoc->m_fSimulatedTime, 0.0f);
+
+    m_pView->ConstructButton()->click();
+    EXPECT_TRUE(m_pView->SpeedBox()->isHidden());
+    EXPECT_EQ(m_pView->HScrollBar()->x(), CVonnView::kToolBarWidth);
+    // The choice stays with the window for its next run.
+    EXPECT_EQ(m_pDoc->Pace(), CVonnView::kRealTimePace);
+}
+
+TEST_F(CViewTest, CoalescedPaintsApplyEveryStepAndEndOnThePictureOfTheDefaultPace) {
+    // A voltmeter on the transformer's 50 Hz secondary reads something new at every step.
+    constexpr int kSteps = 60;
+    struct SRun {
+        QImage screen;  // what the paints left on the screen
+        QImage redrawn; // the whole view drawn afresh
+        int nPaints = 0;
+        int nReadings = 0;
+        float fReading = 0;
+    };
+    auto run = [&](int nPace) {
+        SRun r;
+        QString strError;
+        EXPECT_TRUE(m_pDoc->OnOpenDocument(
+            kest::test::BinPath(QStringLiteral("examples/transformer.kst")), &strError));
+        m_pDoc->m_nResultSteps = 0;
+        m_pView->SetPace(nPace);
+        CPaintCounter counter;
+        m_pView->installEventFilter(&counter);
+        const QMetaObject::Connection connection =
+            QObject::connect(m_pDoc.get(), &CVonnDoc::ReadingsChanged, [&] {
+                ++r.nReadings;
+                if (m_pDoc->m_nResultSteps >= kSteps)
+                    EngineRunner().Terminate(); // exactly kSteps, as the engine is one ahead
+            });
+        m_pView->RunButton()->click();
+        EXPECT_TRUE(WaitForSteps(*m_pDoc, kSteps));
+        SettlePaints();
+        m_pView->removeEventFilter(&counter);
+        r.nPaints = counter.m_nPaints;
+        // The workbench without the bottom row, where the speed control differs.
+        const QRect area = m_pView->GetVisibleRect().adjusted(0, 0, 0, -CVonnView::kToolBarHeight);
+        r.screen = m_pView->screen()->grabWindow(m_pView->winId()).toImage().copy(area);
+        r.redrawn = m_pView->grab(area).toImage();
+        for (const CComponent* pComp : *m_pDoc->m_pComponents)
+            if (pComp->m_nType == Kind::Instrument && pComp->m_nSubType == Kind::Voltmeter)
+                r.fReading = pComp->m_fValue[3];
+        QObject::disconnect(connection);
+        m_pView->ConstructButton()->click();
+        return r;
+    };
+    const SRun fast = run(CVonnView::kRealTimePace);
+    const SRun paced = run(CVonnView::kDefaultPace);
+    for (const SRun* p : {&fast, &paced}) {
+        EXPECT_EQ(p->nReadings, kSteps); // every step was played back
+        EXPECT_LT(p->nPaints, kSteps);   // but not painted one by one
+        EXPECT_EQ(p->screen.convertToFormat(QImage::Format_RGB32),
+                  p->redrawn.convertToFormat(QImage::Format_RGB32));
+    }
+    EXPECT_EQ(fast.fReading, paced.fReading);
+    EXPECT_NE(fast.fReading, 0.0f);
+    EXPECT_EQ(fast.screen.convertToFormat(QImage::Format_RGB32),
+              paced.screen.convertToFormat(QImage::Format_RGB32));
 }
