@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -159,6 +160,56 @@ void RoundTrip(benchmark::State& state, const std::string& strNetlist, bool bRea
     waitpid(nPid, nullptr, 0);
 }
 
+// The engine's peak memory over a whole 600 s run of worked example 1 (6,000,001 steps), in
+// fast mode with a peer that only answers: max_rss_MB is the engine's peak resident size.
+void MemoryOfAWholeRun(benchmark::State& state) {
+    CRunFolder folder(WorkedExample());
+    for (auto _ : state) {
+        int sv[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) {
+            state.SkipWithError("socketpair");
+            return;
+        }
+        const std::string strBin = std::string(KEST_BIN_DIR) + "/" + CEngineProtocol::kProgramName;
+        std::vector<std::string> args = {strBin};
+        for (const std::string& strArg : CEngineProtocol::EngineArguments(3, folder.Path()))
+            args.push_back(strArg);
+        args.emplace_back(CEngineProtocol::kFastOption);
+        std::vector<char*> argv;
+        for (std::string& strArg : args)
+            argv.push_back(strArg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, sv[1], 3);
+        posix_spawn_file_actions_addclosefrom_np(&actions, 4);
+        pid_t nPid = -1;
+        const int nResult =
+            posix_spawn(&nPid, strBin.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(sv[1]);
+        if (nResult != 0) {
+            close(sv[0]);
+            state.SkipWithError("cannot start the engine");
+            return;
+        }
+        const auto go = CEngineProtocol::EncodeAnswer(CEngineProtocol::kAnswerContinue);
+        CEngineProtocol::NotificationBytes note{};
+        long long nSteps = 0;
+        while (ReadAll(sv[0], note.data(), note.size())) {
+            ++nSteps;
+            if (send(sv[0], go.data(), go.size(), MSG_NOSIGNAL) != 4)
+                break;
+        }
+        close(sv[0]);
+        int nStatus = 0;
+        rusage usage{};
+        wait4(nPid, &nStatus, 0, &usage);
+        state.counters["steps"] = double(nSteps);
+        state.counters["max_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+    }
+}
+
 // Counts the steps and stops the run after a fixed number.
 class CCountingSink : public IResultSink {
 public:
@@ -218,6 +269,7 @@ BENCHMARK_CAPTURE(RoundTrip, WorkedExample, WorkedExample(), false)->UseRealTime
 BENCHMARK_CAPTURE(RoundTrip, WorkedExampleReadingFiles, WorkedExample(), true)->UseRealTime();
 BENCHMARK_CAPTURE(RoundTrip, TenMeters, TenMeters(), false)->UseRealTime();
 BENCHMARK_CAPTURE(RoundTrip, TenMetersReadingFiles, TenMeters(), true)->UseRealTime();
+BENCHMARK(MemoryOfAWholeRun)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(NgspiceAlone, WorkedExample, WorkedExample())
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

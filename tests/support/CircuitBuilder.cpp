@@ -119,4 +119,29 @@ void BuildGridCircuit(CVonnDoc& doc, int nComponents, int nStep, int nPerRow) {
     }
 }
 
+void BuildSeriesMeters(CVonnDoc& doc, int nPairs, int nStep, int nPerRow) {
+    const int nParts = 2 * nPairs + 1;
+    doc.m_nBenchWidth = std::max(doc.m_nBenchWidth, nPerRow * nStep + 40);
+    doc.m_nBenchHeight = std::max(doc.m_nBenchHeight, (nParts / nPerRow + 1) * nStep + 40);
+    auto add = [&](int nType, int nSubType, int i) {
+        auto* pComp =
+            new CComponent(*FindInfo(nType, nSubType),
+                           QPoint(20 + (i % nPerRow) * nStep, 30 + (i / nPerRow) * nStep));
+        doc.m_pComponents->AddTail(pComp);
+        return pComp;
+    };
+    CComponent* pBattery = add(Kind::Supply, Kind::Battery, 0);
+    pBattery->m_fValue[0] = 3.0f;
+    CComponent* pPrev = pBattery;
+    for (int i = 0; i < nPairs; ++i) {
+        CComponent* pMeter = add(Kind::Instrument, Kind::Ammeter, 1 + 2 * i);
+        CComponent* pResistor = add(Kind::Resistor, Kind::FixedResistor, 2 + 2 * i);
+        pResistor->m_fValue[0] = 10.0f;
+        Connect(doc, pPrev, 1, pMeter, 0);
+        Connect(doc, pMeter, 1, pResistor, 0);
+        pPrev = pResistor;
+    }
+    Connect(doc, pPrev, 1, pBattery, 0);
+}
+
 } // namespace kest::test

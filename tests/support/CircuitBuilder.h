@@ -47,5 +47,8 @@ void BuildDemoCircuit(CVonnDoc& doc);
 // n components in a grid, nStep pixels apart and nPerRow to a row, with a wire between
 // each pair of neighbours in a row.
 void BuildGridCircuit(CVonnDoc& doc, int nComponents, int nStep = 60, int nPerRow = 50);
+// A 3 V battery driving nPairs ammeters and nPairs 10-ohm resistors, alternating, all in
+// one series loop; laid out in rows of nPerRow, nStep pixels apart, in list order.
+void BuildSeriesMeters(CVonnDoc& doc, int nPairs, int nStep = 60, int nPerRow = 40);
 
 } // namespace kest::test
