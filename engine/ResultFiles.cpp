@@ -69,10 +69,8 @@ void CResultFiles::FormatVoltages(const SVectorLayout& layout, const std::vector
 void CResultFiles::FormatCurrents(const SVectorLayout& layout, const std::vector<double>& values,
                                   std::string& strOut) {
     strOut.clear();
+    // The layout holds only names that are one word (SVectorLayout::Build).
     for (const auto& [strName, nIndex] : layout.branches) {
-        // A name is one word; one that is not (never from ngspice) would break the pairs.
-        if (strName.find_first_of(" \t\r\n") != std::string::npos || strName.size() > 200)
-            continue;
         strOut += strName;
         strOut += '\n';
         AppendScientific(strOut, values[static_cast<std::size_t>(nIndex)]);

@@ -21,6 +21,19 @@ bool IsFailureText(const char* pszText) {
            std::strstr(pszText, "simulation(s) aborted") != nullptr;
 }
 
+// A name amp.dat can hold: one word, not too long. One that is not (never from ngspice)
+// would break the pairs of name and current lines.
+bool IsOneWord(const char* pszName) {
+    constexpr std::size_t kMaxName = 200;
+    std::size_t n = 0;
+    for (; pszName[n] != '\0'; ++n) {
+        const char c = pszName[n];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || n >= kMaxName)
+            return false;
+    }
+    return n > 0;
+}
+
 } // namespace
 
 void SVectorLayout::Build(const pvecvalues* pValues, int nCount) {
@@ -41,7 +54,7 @@ void SVectorLayout::Build(const pvecvalues* pValues, int nCount) {
             nodes.emplace_back(nNode, i);
             if (nNode > nMaxNode)
                 nMaxNode = nNode;
-        } else if (std::strstr(pszName, "#branch") != nullptr) {
+        } else if (std::strstr(pszName, "#branch") != nullptr && IsOneWord(pszName)) {
             branches.emplace_back(pszName, i);
         }
     }
