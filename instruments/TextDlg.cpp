@@ -114,8 +114,11 @@ private:
     QComboBox* m_pColours;
 };
 
+// The stored face may be a name that only stands for another font ("Arial"); the chooser is
+// shown the family that is really drawn, so that its list has it selected.
 QFont ToQFont(const SLogFont& lfDevice, int nDpi) {
     QFont font = lfDevice.ToQFont();
+    font.setFamily(QFontInfo(font).family());
     const int nHeight = std::abs(lfDevice.lfHeight == 0 ? -12 : lfDevice.lfHeight);
     font.setPointSizeF(std::max(1.0, nHeight * 72.0 / nDpi));
     return font;

@@ -3,8 +3,10 @@
 #include "Text.h"
 #include "TextDlg.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace kest::test;
@@ -129,4 +131,26 @@ TEST_F(CTextDialogTest, ErasedOrBlankTextComesBackAsText) {
         EXPECT_TRUE(bOpenAfterReturn);
         EXPECT_EQ(text.m_strText, c.strStored) << qPrintable(c.strTyped);
     }
+}
+
+// The real font chooser, ended with OK at once, gives back the font and colour it was shown:
+// the face stays "Arial" although another family stands in for it.
+TEST_F(CTextDialogTest, FontChooserLeftAloneKeepsFontAndColour) {
+    CTextDlg dlg(96);
+    CText text(10, 10);
+    text.m_crText = 0x008000;
+    dlg.Fill(text);
+    bool bSeen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* pChooser = QApplication::activeModalWidget();
+        bSeen = pChooser && pChooser->objectName() == QStringLiteral("CFontChooser");
+        if (auto* pDialog = qobject_cast<QDialog*>(pChooser))
+            pDialog->accept();
+    });
+    dlg.OnFont();
+    EXPECT_TRUE(bSeen);
+    EXPECT_EQ(dlg.m_logFont.FaceName(), QStringLiteral("Arial"));
+    EXPECT_EQ(dlg.m_logFont.lfHeight, -12);
+    EXPECT_EQ(dlg.m_logFont.lfWeight, 400);
+    EXPECT_EQ(dlg.m_crText, 0x008000u);
 }
