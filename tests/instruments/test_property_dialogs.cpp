@@ -345,6 +345,8 @@ TEST_F(CPropertyDialogTest, AcceptedValuesAreStoredAndMarkTheDocumentModified) {
         {Capacitor, VariableCapacitor, {}, {{0, "0.47"}}, {0.47f, 0, 0, 0}},
         {Diode, Zener, {}, {{0, "", 8}}, {8.1f, 0, 0, 0}},
         {Diode, Zener, {}, {{0, "", 0}}, {0.1f, 0, 0, 0}},
+        // A stored choice outside the group checks no button and is kept as it is.
+        {Diode, Zener, {12.1f}, {}, {12.1f, 0, 0, 0}},
         {Inductor, AirCoreCoil, {}, {{0, "2.5"}}, {2.5f, 0, 0, 0}},
         {Source, Sine, {}, {{0, "2"}, {1, "50"}}, {2, 50, 0, 0}},
         {Source, Square, {}, {{1, "1000"}}, {1, 1000, 0, 0}},
