@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 class CComponent;
+class CText;
 class CViewState;
 class CVonnDoc;
 class CWire;
@@ -106,6 +107,9 @@ public:
     // A double click at ptWindow: opens the property dialog of the text item or component
     // there (editor/ViewProperties.cpp).
     void EditProperties(QPoint ptWindow);
+    // Opens the Text Properties dialog of a text item; after OK the item is measured again
+    // and becomes the only selection.
+    void EditText(CText* pText);
     // Sets the enabled and pressed states of the tool bar for the current running view.
     void UpdateToolBar();
 

@@ -1,10 +1,14 @@
 #!/bin/sh
-# Screenshots of the workbench for a reviewer: a demo circuit, then every example circuit.
-#   screenshots.sh KEST_SCREENS OUT_FOLDER EXAMPLES_FOLDER
+# Screenshots of the workbench for a reviewer: a demo circuit, every example circuit, then
+# property dialogs.
+#   screenshots.sh KEST_SCREENS OUT_FOLDER EXAMPLES_FOLDER [KEST_SCREENS_DIALOGS]
 set -eu
-screens="$1"; out="$2"; examples="$3"
+screens="$1"; out="$2"; examples="$3"; dialogs="${4:-}"
 rm -rf "$out"
 xvfb-run -a -s "-screen 0 1280x900x24" "$screens" "$out"
+if [ -n "$dialogs" ]; then
+    xvfb-run -a -s "-screen 0 1280x900x24" "$dialogs" "$out/dialogs"
+fi
 set -- "$examples"/*.kst
 if [ -f "$1" ]; then
     xvfb-run -a -s "-screen 0 1280x900x24" "$screens" "$out/examples" "$@"
