@@ -1,6 +1,7 @@
 #include "Component.h"
 
 #include "Archive.h"
+#include "Coordinates.h"
 #include "PictureRules.h"
 #include "ProgramState.h"
 #include "ScopeWnd.h"
@@ -215,8 +216,8 @@ void CComponent::Serialize(CArchive& ar) {
     m_nType = ar.ReadInt32();
     m_nSubType = ar.ReadInt32();
     m_nOrientation = ar.ReadInt32();
-    const int x = ar.ReadInt32();
-    const int y = ar.ReadInt32();
+    const int x = ClampCoordinate(ar.ReadInt32());
+    const int y = ClampCoordinate(ar.ReadInt32());
     m_ptPos = QPoint(x, y);
     for (float& f : m_fValue)
         f = ar.ReadFloat();

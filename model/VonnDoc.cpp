@@ -3,6 +3,7 @@
 #include "Archive.h"
 #include "Component.h"
 #include "ComponentList.h"
+#include "Coordinates.h"
 #include "Text.h"
 #include "TextList.h"
 #include "Wire.h"
@@ -72,8 +73,8 @@ void CVonnDoc::Serialize(CArchive& ar) {
     const int nHeight = ar.ReadInt32();
     if (ar.Failed())
         return;
-    m_nBenchWidth = nWidth;
-    m_nBenchHeight = nHeight;
+    m_nBenchWidth = ClampBenchSize(nWidth);
+    m_nBenchHeight = ClampBenchSize(nHeight);
     m_pWires->Serialize(ar);
     if (ar.Failed())
         return;

@@ -263,6 +263,60 @@ TEST_F(DocumentTest, BadConnectionRecordsAreSkipped) {
     EXPECT_EQ(pBattery->m_pWire[0], nullptr);
 }
 
+// Coordinates far outside any workbench would overflow the arithmetic on positions and
+// rectangles; they are clamped to +-32760 on loading, and the clamped values are saved.
+TEST_F(DocumentTest, CoordinatesOutsideTheWorkbenchAreClampedOnLoading) {
+    constexpr int32_t kHuge = 0x7fffffff;
+    constexpr int32_t kTiny = -0x7fffffff - 1;
+    QByteArray bytes;
+    CArchive ar(&bytes, CArchive::Store);
+    for (int32_t n : {256, kHuge, 0})
+        ar.WriteInt32(n); // width beyond the largest workbench, height 0
+    ar.WriteInt32(1);
+    ar.WriteInt32(2);
+    for (int32_t n : {kTiny, 5, 7, kHuge})
+        ar.WriteInt32(n);
+    ar.WriteInt32(2);
+    for (int32_t n : {3, 1, 0, kHuge, 0}) // the resistor of a reported overflow
+        ar.WriteInt32(n);
+    for (float f : {1.0f, 0.0f, 0.0f, 0.0f})
+        ar.WriteFloat(f);
+    for (int32_t n : {1, 5, 0, 12, kTiny})
+        ar.WriteInt32(n);
+    for (float f : {0.0f, 1.1f, 0.0f, 0.0f})
+        ar.WriteFloat(f);
+    for (int32_t n : {2, 2, kTiny, kTiny, kHuge, kHuge, 1})
+        ar.WriteInt32(n);
+    ar.WriteString(QStringLiteral("Osci"));
+    ar.WriteInt32(1);
+    CText text(0, 0);
+    text.m_rect = CRect(kTiny, -40000, kHuge, 40000);
+    text.Serialize(ar);
+    ar.WriteInt32(0);
+
+    CVonnDoc doc;
+    QString strError;
+    ASSERT_TRUE(doc.LoadFromBytes(bytes, &strError)) << strError.toStdString();
+    EXPECT_EQ(doc.m_nBenchWidth, 32760);
+    EXPECT_EQ(doc.m_nBenchHeight, 1);
+    const CWire* pWire = *doc.m_pWires->begin();
+    EXPECT_EQ(pWire->m_pPoints.front(), QPoint(-32760, 5));
+    EXPECT_EQ(pWire->m_pPoints.back(), QPoint(7, 32760));
+    const CComponent* pResistor = *doc.m_pComponents->begin();
+    EXPECT_EQ(pResistor->m_ptPos, QPoint(32760, 0));
+    EXPECT_EQ(pResistor->m_rect.right, 32760 + 35);
+    const CComponent* pScope = *std::next(doc.m_pComponents->begin());
+    EXPECT_EQ(pScope->m_ptPos, QPoint(12, -32760));
+    EXPECT_EQ(pScope->m_pScope->m_rectWindow, CRect(-32760, -32760, 32760, 32760));
+    EXPECT_EQ((*doc.m_pTexts->begin())->m_rect, CRect(-32760, -32760, 32760, 32760));
+
+    const QByteArray saved = doc.SaveToBytes();
+    CVonnDoc again;
+    ASSERT_TRUE(again.LoadFromBytes(saved, &strError));
+    EXPECT_EQ((*again.m_pComponents->begin())->m_ptPos, QPoint(32760, 0));
+    EXPECT_EQ(again.m_nBenchWidth, 32760);
+}
+
 TEST_F(DocumentTest, UnknownKindsStayInert) {
     CVonnDoc doc;
     BuildWorkedExample(doc);
