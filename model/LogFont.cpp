@@ -53,8 +53,8 @@ QFont SLogFont::ToQFont() const {
                       : nFamily == 0x30 ? QFont::Monospace
                                         : QFont::SansSerif);
     // A height from a file may be anything; no font is taller than the largest workbench.
-    const int nHeight = std::clamp(lfHeight == 0 ? -12 : int(lfHeight), -kMaxCoordinate,
-                                   kMaxCoordinate);
+    const int nHeight =
+        std::clamp(lfHeight == 0 ? -12 : int(lfHeight), -kMaxCoordinate, kMaxCoordinate);
     if (nHeight < 0) {
         font.setPixelSize(std::max(1, -nHeight));
     } else {

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using kest::test::BuildWorkedExample;
@@ -315,6 +318,39 @@ TEST_F(DocumentTest, CoordinatesOutsideTheWorkbenchAreClampedOnLoading) {
     ASSERT_TRUE(again.LoadFromBytes(saved, &strError));
     EXPECT_EQ((*again.m_pComponents->begin())->m_ptPos, QPoint(32760, 0));
     EXPECT_EQ(again.m_nBenchWidth, 32760);
+}
+
+// A value that is no number (or infinite) would reach the netlist as "nan"; loading gives it
+// the value a newly placed component of the kind has.
+TEST_F(DocumentTest, NonFiniteValuesBecomeThoseOfANewComponent) {
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    const struct {
+        int nType, nSubType;
+        float afStored[4];
+    } cases[] = {
+        {2, 1, {fNan, 0.5f, 0, 0}},        // battery voltage
+        {3, 1, {-fInf, fInf, fNan, 2.0f}}, // resistance and spares
+        {3, 6, {1, fNan, 0.1f, 0}},        // lamp rating
+        {1, 1, {fNan, 0, 0, 0}},           // ammeter range
+        {1, 3, {fInf, 0, 0, 0}},           // ohmmeter range
+    };
+    for (const auto& c : cases) {
+        CVonnDoc doc;
+        CComponent* pComp = Place(doc, c.nType, c.nSubType, {10, 10});
+        const CComponent fresh(*FindInfo(c.nType, c.nSubType), {0, 0});
+        std::copy(std::begin(c.afStored), std::end(c.afStored), pComp->m_fValue);
+        CVonnDoc loaded;
+        ASSERT_TRUE(loaded.LoadFromBytes(doc.SaveToBytes(), nullptr));
+        const CComponent* pLoaded = *loaded.m_pComponents->begin();
+        for (int i = 0; i < 4; ++i) {
+            if (c.nType == 1 && i >= 2)
+                continue; // meter results are reset anyway
+            const float fExpected =
+                std::isfinite(c.afStored[i]) ? c.afStored[i] : fresh.m_fValue[i];
+            EXPECT_EQ(pLoaded->m_fValue[i], fExpected) << c.nType << "," << c.nSubType << " #" << i;
+        }
+    }
 }
 
 TEST_F(DocumentTest, UnknownKindsStayInert) {
