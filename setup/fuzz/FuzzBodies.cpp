@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -32,7 +33,9 @@ int FuzzSetupScript(const uint8_t* pData, size_t nSize) {
     return 0;
 }
 
-int FuzzLzExpand(const uint8_t* pData, size_t nSize) {
+int FuzzLzExpand(const uint8_t* pData, size_t nSize, bool* pbExpanded) {
+    if (pbExpanded)
+        *pbExpanded = false;
     const int fd = ::memfd_create("fuzz", MFD_CLOEXEC);
     if (fd < 0)
         return 0;
@@ -45,20 +48,28 @@ int FuzzLzExpand(const uint8_t* pData, size_t nSize) {
         }
         nDone += static_cast<size_t>(n);
     }
+    // The descriptor stands at the end of what was written: the reader must not mind.
     CLzReader reader;
     if (!reader.OpenFd(fd))
         return 0;
     std::vector<char> buffer(4096);
-    long long nTotal = 0;
+    std::vector<char> out;
     for (;;) {
         const int n = reader.Read(buffer.data(), static_cast<int>(buffer.size()));
         if (n < 0)
-            break;
-        nTotal += n;
-        if (!reader.IsCompressed() && nTotal > static_cast<long long>(nSize))
+            return 0;
+        // A plain file passes through unchanged, byte for byte.
+        if (n > 0 && !reader.IsCompressed() &&
+            (out.size() + size_t(n) > nSize ||
+             std::memcmp(buffer.data(), pData + out.size(), size_t(n)) != 0))
             std::abort();
+        out.insert(out.end(), buffer.begin(), buffer.begin() + n);
         if (n < static_cast<int>(buffer.size()))
             break;
     }
+    if (!reader.IsCompressed() && out.size() != nSize)
+        std::abort();
+    if (pbExpanded)
+        *pbExpanded = reader.IsCompressed();
     return 0;
 }
