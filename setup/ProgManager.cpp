@@ -1,9 +1,10 @@
 #include "ProgManager.h"
 
+#include "WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -127,14 +128,13 @@ bool CProgManager::CreateGroup(const QString& strGroup) {
     const QString dirFolder = m_strDataHome + QLatin1String("/desktop-directories");
     if (!QDir().mkpath(GroupFolder(strGroup)) || !QDir().mkpath(dirFolder))
         return false;
-    QSaveFile file(dirFolder + QLatin1Char('/') + SafeFileName(strGroup) +
-                   QLatin1String(".directory"));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QTextStream out(&file);
+    QString text;
+    QTextStream out(&text);
     out << "[Desktop Entry]\nType=Directory\nName=" << EscapeValue(strGroup) << "\n";
     out.flush();
-    if (!file.commit())
+    if (!WriteWholeFile(dirFolder + QLatin1Char('/') + SafeFileName(strGroup) +
+                            QLatin1String(".directory"),
+                        text.toUtf8()))
         return false;
     m_strGroup = strGroup;
     return true;
@@ -183,10 +183,8 @@ bool CProgManager::AddItem(const QString& strCommandLine, const QString& strTitl
     QString program = strCommandLine;
     if (program.startsWith(QLatin1String("winhlp32 ")))
         program = program.mid(9);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QTextStream out(&file);
+    QString text;
+    QTextStream out(&text);
     out << "[Desktop Entry]\n"
         << "Type=Application\n"
         << "Name=" << EscapeValue(strTitle) << "\n"
@@ -195,5 +193,5 @@ bool CProgManager::AddItem(const QString& strCommandLine, const QString& strTitl
         << "Terminal=false\n"
         << "Categories=Education;Electronics;\n";
     out.flush();
-    return file.commit();
+    return WriteWholeFile(path, text.toUtf8());
 }

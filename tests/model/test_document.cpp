@@ -391,9 +391,13 @@ TEST_F(DocumentTest, OpenAndSaveReportFileErrorsAndNeverLoseTheOldFile) {
     EXPECT_EQ(opened.m_pComponents->GetCount(), 2);
     EXPECT_EQ(opened.GetPathName(), strPath);
 
+    // The design's message first; the file and the cause on a second line.
     EXPECT_FALSE(opened.OnOpenDocument(Path("missing.kst"), &strError));
-    EXPECT_EQ(strError, QStringLiteral("Failed to open document."));
+    EXPECT_EQ(strError, QStringLiteral("Failed to open document.\n%1: No such file or directory")
+                            .arg(Path("missing.kst")));
     EXPECT_FALSE(opened.OnOpenDocument(m_dir.path(), &strError));
+    EXPECT_EQ(strError,
+              QStringLiteral("Failed to open document.\n%1: Is a directory").arg(m_dir.path()));
 
     QFile truncated(Path("short.kst"));
     ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
@@ -409,14 +413,42 @@ TEST_F(DocumentTest, OpenAndSaveReportFileErrorsAndNeverLoseTheOldFile) {
     const bool bCanStillWrite = QFile(Path("probe")).open(QIODevice::WriteOnly); // root can
     if (!bCanStillWrite) {
         EXPECT_FALSE(doc.OnSaveDocument(strPath, &strError));
-        EXPECT_EQ(strError, QStringLiteral("Failed to save document."));
+        EXPECT_EQ(strError,
+                  QStringLiteral("Failed to save document.\n%1: Permission denied").arg(strPath));
         EXPECT_EQ(kest::test::ReadFileBytes(strPath), saved);
     }
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::remove(Path("probe"));
     // Saving over a folder's name fails the same way, whoever runs the test.
     EXPECT_FALSE(doc.OnSaveDocument(m_dir.path(), &strError));
-    EXPECT_EQ(strError, QStringLiteral("Failed to save document."));
+    EXPECT_EQ(strError,
+              QStringLiteral("Failed to save document.\n%1: Is a directory").arg(m_dir.path()));
     EXPECT_FALSE(doc.OnSaveDocument(Path("no/such/folder/x.kst"), &strError));
+    EXPECT_EQ(strError, QStringLiteral("Failed to save document.\n%1: No such file or directory")
+                            .arg(Path("no/such/folder/x.kst")));
     EXPECT_EQ(kest::test::ReadFileBytes(strPath), saved);
+}
+
+// A disk that fills up in the middle of a save: the old file stays byte for byte, nothing is
+// left beside it, and the message says which file and why.
+TEST_F(DocumentTest, SaveOnAFullDiskKeepsTheOldFile) {
+    CVonnDoc doc;
+    BuildWorkedExample(doc);
+    const QString strPath = Path("circuit.kst");
+    QString strError;
+    ASSERT_TRUE(doc.OnSaveDocument(strPath, &strError));
+    const QByteArray saved = kest::test::ReadFileBytes(strPath);
+    Place(doc, 3, 6, {300, 300}); // 36 bytes more than the file holds
+    doc.SetModifiedFlag(true);
+    bool bSaved = true;
+    {
+        const kest::test::CFileSizeLimit full(saved.size());
+        bSaved = doc.OnSaveDocument(strPath, &strError);
+    }
+    EXPECT_FALSE(bSaved);
+    EXPECT_EQ(strError,
+              QStringLiteral("Failed to save document.\n%1: File too large").arg(strPath));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(kest::test::ReadFileBytes(strPath), saved);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"circuit.kst"});
 }
