@@ -18,16 +18,24 @@ int FuzzSetupScript(const uint8_t* pData, size_t nSize) {
         return 0;
     if (script.m_nDisks <= 0 || script.m_aTargetNames.size() != size_t(script.m_nDisks))
         std::abort();
-    // Every target name the copy would accept must land below the destination.
+    // Every name the copy would accept must lie below its folder: targets below the
+    // destination, sources below the disk folder. No name is longer than the script allows.
     const QString dest = QStringLiteral("/dest/dir");
-    for (const QStringList& targets : script.m_aTargetNames) {
-        for (const QString& name : targets) {
-            if (!SetupPaths::IsSafeTargetName(name))
-                continue;
-            const QString path =
-                QDir::cleanPath(dest + QLatin1Char('/') + SetupPaths::ToPosix(name));
-            if (!path.startsWith(dest + QLatin1Char('/')))
-                std::abort();
+    for (int n = 0; n < script.m_nDisks; ++n) {
+        if (script.m_aSourceNames[size_t(n)].size() != script.m_aTargetNames[size_t(n)].size())
+            std::abort();
+        for (const QStringList* pNames :
+             {&script.m_aSourceNames[size_t(n)], &script.m_aTargetNames[size_t(n)]}) {
+            for (const QString& name : *pNames) {
+                if (name.isEmpty() || name.size() > CSetupScript::kMaxWord)
+                    std::abort();
+                if (!SetupPaths::IsSafeTargetName(name))
+                    continue;
+                const QString path =
+                    QDir::cleanPath(dest + QLatin1Char('/') + SetupPaths::ToPosix(name));
+                if (!path.startsWith(dest + QLatin1Char('/')))
+                    std::abort();
+            }
         }
     }
     return 0;
