@@ -1,13 +1,24 @@
 #include "ProgManager.h"
 
-#include "WholeFile.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
+
+// Renames the entry into place only after all of it reached the disk. QSaveFile's commit alone
+// does not notice a write that fails when the buffer is flushed (a full disk), and would put a
+// cut entry in place of the old one.
+bool Commit(QSaveFile& file, QTextStream& out) {
+    out.flush();
+    if (out.status() != QTextStream::Ok || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
 
 QString SafeFileName(const QString& str) {
     QString name;
@@ -128,13 +139,13 @@ bool CProgManager::CreateGroup(const QString& strGroup) {
     const QString dirFolder = m_strDataHome + QLatin1String("/desktop-directories");
     if (!QDir().mkpath(GroupFolder(strGroup)) || !QDir().mkpath(dirFolder))
         return false;
-    QString text;
-    QTextStream out(&text);
+    QSaveFile file(dirFolder + QLatin1Char('/') + SafeFileName(strGroup) +
+                   QLatin1String(".directory"));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QTextStream out(&file);
     out << "[Desktop Entry]\nType=Directory\nName=" << EscapeValue(strGroup) << "\n";
-    out.flush();
-    if (!WriteWholeFile(dirFolder + QLatin1Char('/') + SafeFileName(strGroup) +
-                            QLatin1String(".directory"),
-                        text.toUtf8()))
+    if (!Commit(file, out))
         return false;
     m_strGroup = strGroup;
     return true;
@@ -183,8 +194,10 @@ bool CProgManager::AddItem(const QString& strCommandLine, const QString& strTitl
     QString program = strCommandLine;
     if (program.startsWith(QLatin1String("winhlp32 ")))
         program = program.mid(9);
-    QString text;
-    QTextStream out(&text);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QTextStream out(&file);
     out << "[Desktop Entry]\n"
         << "Type=Application\n"
         << "Name=" << EscapeValue(strTitle) << "\n"
@@ -192,6 +205,5 @@ bool CProgManager::AddItem(const QString& strCommandLine, const QString& strTitl
         << "Path=" << EscapeValue(QFileInfo(program).path()) << "\n"
         << "Terminal=false\n"
         << "Categories=Education;Electronics;\n";
-    out.flush();
-    return WriteWholeFile(path, text.toUtf8());
+    return Commit(file, out);
 }
