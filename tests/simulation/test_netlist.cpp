@@ -151,7 +151,7 @@ TEST(Netlist, WritesTheFileAndRefusesAFileItCannotCreate) {
 // kinds' values (3 V and 1 ohm, as in the worked example), so ngspice never reads "nan".
 TEST(Netlist, ValuesThatAreNoNumbersInAFileNeverReachTheNetlist) {
     CCircuit c;
-    BuildExample1(c);
+    kest::test::BuildLampLoop(c); // worked example 1
     auto it = c.m_doc.m_pComponents->begin();
     (*it++)->m_fValue[0] = std::numeric_limits<float>::quiet_NaN();
     (*it)->m_fValue[0] = std::numeric_limits<float>::infinity();
