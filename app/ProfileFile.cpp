@@ -1,9 +1,10 @@
 #include "ProfileFile.h"
 
+#include "WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -59,9 +60,6 @@ bool CProfileFile::Load() {
 
 bool CProfileFile::Save() const {
     QDir().mkpath(QFileInfo(m_strPath).absolutePath());
-    QSaveFile file(m_strPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray text;
     for (const SSection& s : m_sections) {
         if (s.entries.empty())
@@ -70,8 +68,7 @@ bool CProfileFile::Save() const {
         for (const auto& [key, value] : s.entries)
             text += key.toUtf8() + '=' + value.toUtf8() + '\n';
     }
-    file.write(text);
-    return file.commit();
+    return WriteWholeFile(m_strPath, text);
 }
 
 bool CProfileFile::Remove() const {

@@ -1,9 +1,10 @@
 #include "ShellRegistration.h"
 
+#include "WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -12,11 +13,7 @@ bool WriteIfChanged(const QString& strPath, const QByteArray& content) {
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content)
         return true;
     QDir().mkpath(QFileInfo(strPath).absolutePath());
-    QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(content);
-    return file.commit();
+    return WriteWholeFile(strPath, content);
 }
 
 // Desktop entry Exec values quote arguments with double quotes and escape \ " ` $.

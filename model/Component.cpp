@@ -1,6 +1,7 @@
 #include "Component.h"
 
 #include "Archive.h"
+#include "Coordinates.h"
 #include "PictureRules.h"
 #include "ProgramState.h"
 #include "ScopeWnd.h"
@@ -121,22 +122,32 @@ QImage LoadPicture(int id) {
 
 CComponent::CComponent() = default;
 
+namespace {
+
+// The property values of a newly placed component of the record's kind: the catalogue's,
+// except that a meter starts on its largest current and voltage range, the smallest ohm range.
+void NewComponentValues(const tagSComponentInfo& info, float* pfValue) {
+    for (int i = 0; i < 4; ++i)
+        pfValue[i] = info.fValue[i];
+    if (IsInstrument(info.nType) &&
+        (info.nSubType == Kind::Ammeter || info.nSubType == Kind::Voltmeter))
+        pfValue[0] = 2.1f;
+    else if (IsInstrument(info.nType) && info.nSubType == Kind::Ohmmeter)
+        pfValue[0] = 0.1f;
+}
+
+} // namespace
+
 CComponent::CComponent(const tagSComponentInfo& info, QPoint ptPos) {
     CopyFromRecord(info);
-    for (int i = 0; i < 4; ++i)
-        m_fValue[i] = info.fValue[i];
+    NewComponentValues(info, m_fValue);
     if (IsInstrument(m_nType)) {
-        // A new meter starts on its largest current and voltage range, the smallest ohm range.
-        if (m_nSubType == Kind::Ammeter) {
-            m_fValue[0] = 2.1f;
+        if (m_nSubType == Kind::Ammeter)
             m_nBitmapId = 339;
-        } else if (m_nSubType == Kind::Voltmeter) {
-            m_fValue[0] = 2.1f;
+        else if (m_nSubType == Kind::Voltmeter)
             m_nBitmapId = 320;
-        } else if (m_nSubType == Kind::Ohmmeter) {
-            m_fValue[0] = 0.1f;
+        else if (m_nSubType == Kind::Ohmmeter)
             m_nBitmapId = 351;
-        }
     }
     m_ptPos = ptPos;
     m_rect = CRect(ptPos.x(), ptPos.y(), 0, 0);
@@ -215,8 +226,8 @@ void CComponent::Serialize(CArchive& ar) {
     m_nType = ar.ReadInt32();
     m_nSubType = ar.ReadInt32();
     m_nOrientation = ar.ReadInt32();
-    const int x = ar.ReadInt32();
-    const int y = ar.ReadInt32();
+    const int x = ClampCoordinate(ar.ReadInt32());
+    const int y = ClampCoordinate(ar.ReadInt32());
     m_ptPos = QPoint(x, y);
     for (float& f : m_fValue)
         f = ar.ReadFloat();
@@ -228,6 +239,15 @@ void CComponent::Serialize(CArchive& ar) {
     if (ar.Failed())
         return;
 
+    // A value that is no number would reach the netlist as "nan": such a value takes what a
+    // newly placed component of the kind has.
+    if (const tagSComponentInfo* pInfo = FindInfo(m_nType, m_nSubType)) {
+        float afNew[4];
+        NewComponentValues(*pInfo, afNew);
+        for (int i = 0; i < 4; ++i)
+            if (!std::isfinite(m_fValue[i]))
+                m_fValue[i] = afNew[i];
+    }
     if (IsConnection(m_nType))
         m_fValue[0] = 0.0f; // every switch comes back open, every plug apart
     if (IsInstrument(m_nType)) {

@@ -1,6 +1,7 @@
 #include "LogFont.h"
 
 #include "Archive.h"
+#include "Coordinates.h"
 
 #include <QFontMetrics>
 
@@ -51,7 +52,9 @@ QFont SLogFont::ToQFont() const {
     font.setStyleHint(nFamily == 0x10   ? QFont::Serif
                       : nFamily == 0x30 ? QFont::Monospace
                                         : QFont::SansSerif);
-    const int nHeight = lfHeight == 0 ? -12 : lfHeight;
+    // A height from a file may be anything; no font is taller than the largest workbench.
+    const int nHeight =
+        std::clamp(lfHeight == 0 ? -12 : int(lfHeight), -kMaxCoordinate, kMaxCoordinate);
     if (nHeight < 0) {
         font.setPixelSize(std::max(1, -nHeight));
     } else {

@@ -1,6 +1,7 @@
 #include "ScopeWnd.h"
 
 #include "Archive.h"
+#include "Coordinates.h"
 #include "StoredValues.h"
 
 #include <algorithm>
@@ -54,10 +55,10 @@ void CScopeWnd::SerializeBlock(CArchive& ar) {
     } else {
         m_nRange1 = ar.ReadInt32();
         m_nRange2 = ar.ReadInt32();
-        m_rectWindow.left = ar.ReadInt32();
-        m_rectWindow.top = ar.ReadInt32();
-        m_rectWindow.right = ar.ReadInt32();
-        m_rectWindow.bottom = ar.ReadInt32();
+        m_rectWindow.left = ClampCoordinate(ar.ReadInt32());
+        m_rectWindow.top = ClampCoordinate(ar.ReadInt32());
+        m_rectWindow.right = ClampCoordinate(ar.ReadInt32());
+        m_rectWindow.bottom = ClampCoordinate(ar.ReadInt32());
         m_bVisible = ar.ReadInt32() != 0 ? 1 : 0;
         m_strTitle = ar.ReadString();
     }

@@ -1,6 +1,7 @@
 #include "Text.h"
 
 #include "Archive.h"
+#include "Coordinates.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -89,10 +90,10 @@ void CText::Serialize(CArchive& ar) {
     m_crText = uint32_t(ar.ReadInt32());
     m_nAlign = ar.ReadInt32();
     m_strText = ar.ReadString();
-    m_rect.top = ar.ReadInt32();
-    m_rect.left = ar.ReadInt32();
-    m_rect.right = ar.ReadInt32();
-    m_rect.bottom = ar.ReadInt32();
+    m_rect.top = ClampCoordinate(ar.ReadInt32());
+    m_rect.left = ClampCoordinate(ar.ReadInt32());
+    m_rect.right = ClampCoordinate(ar.ReadInt32());
+    m_rect.bottom = ClampCoordinate(ar.ReadInt32());
     m_logFont.Serialize(ar);
     m_bSelected = 0;
 }

@@ -3,21 +3,73 @@
 #include "Archive.h"
 #include "Component.h"
 #include "ComponentList.h"
+#include "Coordinates.h"
 #include "Text.h"
 #include "TextList.h"
+#include "WholeFile.h"
 #include "Wire.h"
 #include "WireList.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 // Far beyond any real circuit; keeps a stray huge file from being read into memory.
 constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
+
+// Reads a circuit file whole: 0 when *pBytes holds it, -1 when it cannot be read (*pstrCause
+// says why), 1 when it is larger than any circuit. Only a regular file is a circuit file: a
+// pipe would block and a device never end. The size is what the reads give, not what the
+// file system says.
+int ReadCircuitFile(const QString& strPath, QByteArray* pBytes, QString* pstrCause) {
+    const int fd = ::open(QFile::encodeName(strPath).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *pstrCause = FileErrorLine(strPath, errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int nErrno = errno;
+        ::close(fd);
+        *pstrCause = S_ISDIR(st.st_mode) ? FileErrorLine(strPath, EISDIR)
+                     : st.st_mode != 0   ? strPath + QStringLiteral(": not a regular file")
+                                         : FileErrorLine(strPath, nErrno);
+        return -1;
+    }
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::clamp<qint64>(st.st_size, 0, kMaxFileSize)) + 1);
+    char buffer[64 * 1024];
+    int nResult = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *pstrCause = FileErrorLine(strPath, errno);
+            nResult = -1;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + n > kMaxFileSize) {
+            nResult = 1;
+            break;
+        }
+        bytes.append(buffer, qsizetype(n));
+    }
+    ::close(fd);
+    *pBytes = std::move(bytes);
+    return nResult;
+}
+
 } // namespace
 
 CVonnDoc::CVonnDoc(QObject* pParent)
@@ -72,8 +124,8 @@ void CVonnDoc::Serialize(CArchive& ar) {
     const int nHeight = ar.ReadInt32();
     if (ar.Failed())
         return;
-    m_nBenchWidth = nWidth;
-    m_nBenchHeight = nHeight;
+    m_nBenchWidth = ClampBenchSize(nWidth);
+    m_nBenchHeight = ClampBenchSize(nHeight);
     m_pWires->Serialize(ar);
     if (ar.Failed())
         return;
@@ -193,21 +245,14 @@ bool CVonnDoc::OnNewDocument() {
 }
 
 bool CVonnDoc::OnOpenDocument(const QString& strPath, QString* pstrError) {
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString strCause;
+    const int nRead = ReadCircuitFile(strPath, &bytes, &strCause);
+    if (nRead != 0) {
         if (pstrError)
-            *pstrError = QString::fromLatin1(kFailedToOpen);
-        return false;
-    }
-    if (file.size() > kMaxFileSize) {
-        if (pstrError)
-            *pstrError = QString::fromLatin1(kUnexpectedFormat);
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (pstrError)
-            *pstrError = QString::fromLatin1(kFailedToOpen);
+            *pstrError = nRead < 0
+                             ? QString::fromLatin1(kFailedToOpen) + QLatin1Char('\n') + strCause
+                             : QString::fromLatin1(kUnexpectedFormat);
         return false;
     }
     if (!LoadFromBytes(bytes, pstrError))
@@ -219,17 +264,10 @@ bool CVonnDoc::OnOpenDocument(const QString& strPath, QString* pstrError) {
 }
 
 bool CVonnDoc::OnSaveDocument(const QString& strPath, QString* pstrError) {
-    const QByteArray bytes = SaveToBytes();
-    QSaveFile file(strPath);
-    bool bOk = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-               file.flush() && ::fsync(file.handle()) == 0;
-    if (bOk)
-        bOk = file.commit();
-    else
-        file.cancelWriting();
-    if (!bOk) {
+    QString strCause;
+    if (!WriteWholeFile(strPath, SaveToBytes(), &strCause)) {
         if (pstrError)
-            *pstrError = QString::fromLatin1(kFailedToSave);
+            *pstrError = QString::fromLatin1(kFailedToSave) + QLatin1Char('\n') + strCause;
         return false;
     }
     SetPathName(strPath);

@@ -77,6 +77,10 @@ public:
     float m_fSimulatedTime = 0.0f;
     // Result steps played back since the run began (restarts included).
     int m_nResultSteps = 0;
+    // How the last start of a run or its engine failed, for callers that must tell the two
+    // apart (the command line); kRunOk while nothing failed.
+    enum { kRunOk = 0, kRunNetlistNotWritten, kRunEngineFailed };
+    int m_nRunFailure = kRunOk;
 
     int m_nBenchWidth = kDefaultBenchSize;
     int m_nBenchHeight = kDefaultBenchSize;
@@ -106,7 +110,7 @@ private:
     void ReadConnections(CArchive& ar);
     void WriteConnections(CArchive& ar);
 
-    void OnEngineEnded(int nExitStatus, const QString& strStderr);
+    void OnEngineEnded(int nWaitStatus, const QString& strStderr);
 
     bool m_bRunning = false;
     int m_nPace = 0;

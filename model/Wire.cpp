@@ -2,6 +2,7 @@
 
 #include "Archive.h"
 #include "Component.h"
+#include "Coordinates.h"
 #include "ProgramState.h"
 
 #include <QPainter>
@@ -205,8 +206,8 @@ void CWire::Serialize(CArchive& ar) {
     if (!ar.CheckCount(n, 8))
         return;
     for (int32_t i = 0; i < n; ++i) {
-        const int x = ar.ReadInt32();
-        const int y = ar.ReadInt32();
+        const int x = ClampCoordinate(ar.ReadInt32());
+        const int y = ClampCoordinate(ar.ReadInt32());
         m_pPoints.emplace_back(x, y);
     }
 }

@@ -147,10 +147,11 @@ bool CLzReader::Open(const QString& strPath) {
 bool CLzReader::OpenFd(int fd) {
     Close();
     m_nFd = fd;
+    // The whole file is read, wherever the descriptor stood.
     unsigned char head[8] = {};
     ssize_t got = 0;
     while (got < 8) {
-        const ssize_t n = ::read(m_nFd, head + got, 8 - got);
+        const ssize_t n = ::pread(m_nFd, head + got, 8 - got, got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

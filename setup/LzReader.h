@@ -16,7 +16,7 @@ public:
     CLzReader& operator=(const CLzReader&) = delete;
 
     bool Open(const QString& strPath);
-    // Takes ownership of fd.
+    // Takes ownership of fd and reads the file from its start, wherever fd stands.
     bool OpenFd(int fd);
     // Up to nBytes expanded bytes; 0 at the end, -1 when the source cannot be read or expanded.
     int Read(char* pBuffer, int nBytes);

@@ -8,6 +8,18 @@
 
 namespace {
 
+// Renames the entry into place only after all of it reached the disk. QSaveFile's commit alone
+// does not notice a write that fails when the buffer is flushed (a full disk), and would put a
+// cut entry in place of the old one.
+bool Commit(QSaveFile& file, QTextStream& out) {
+    out.flush();
+    if (out.status() != QTextStream::Ok || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
 QString SafeFileName(const QString& str) {
     QString name;
     for (QChar ch : str) {
@@ -133,8 +145,7 @@ bool CProgManager::CreateGroup(const QString& strGroup) {
         return false;
     QTextStream out(&file);
     out << "[Desktop Entry]\nType=Directory\nName=" << EscapeValue(strGroup) << "\n";
-    out.flush();
-    if (!file.commit())
+    if (!Commit(file, out))
         return false;
     m_strGroup = strGroup;
     return true;
@@ -194,6 +205,5 @@ bool CProgManager::AddItem(const QString& strCommandLine, const QString& strTitl
         << "Path=" << EscapeValue(QFileInfo(program).path()) << "\n"
         << "Terminal=false\n"
         << "Categories=Education;Electronics;\n";
-    out.flush();
-    return file.commit();
+    return Commit(file, out);
 }

@@ -8,6 +8,7 @@
 #include "SetupUi.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -175,6 +176,8 @@ bool CSetupEngine::CopyFiles() {
 }
 
 int CSetupEngine::CopyFile(const QString& strSourceName, const QString& strTargetName) {
+    if (!SetupPaths::IsSafeSourceName(strSourceName))
+        return kCannotOpenSource;
     CLzReader source;
     if (!source.Open(m_strSourceFolder + SetupPaths::ToPosix(strSourceName)))
         return kCannotOpenSource;
@@ -182,13 +185,27 @@ int CSetupEngine::CopyFile(const QString& strSourceName, const QString& strTarge
         return kCannotCreateTarget;
     const QString target = SetupPaths::ToPosix(strTargetName);
     const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0)
-        SetupPaths::CreateLevels(m_strDestination + QLatin1Char('/') + target.left(slash));
-
-    const QByteArray targetPath = QFile::encodeName(m_strDestination + QLatin1Char('/') + target);
-    const int fd = ::open(targetPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
+    const int dirFd =
+        SetupPaths::OpenFolderBelow(m_strDestination, slash > 0 ? target.left(slash) : QString());
+    if (dirFd < 0)
         return kCannotCreateTarget;
+    const QByteArray fileName = QFile::encodeName(target.mid(slash + 1));
+
+    // The file is expanded under a name of its own and takes the target's name only when it
+    // is complete, so that a failed or aborted copy leaves the old file as it was.
+    QByteArray tempName;
+    int fd = -1;
+    for (int i = 0; i < 100 && fd < 0; ++i) {
+        tempName = ".setup-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::openat(dirFd, tempName.constData(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        ::close(dirFd);
+        return kCannotCreateTarget;
+    }
 
     const int nChunk = std::max(m_nChunkSize, 1);
     std::vector<char> buffer(static_cast<size_t>(nChunk));
@@ -218,6 +235,15 @@ int CSetupEngine::CopyFile(const QString& strSourceName, const QString& strTarge
     }
     if (::close(fd) != 0 && nResult == kCopied)
         nResult = kCannotWriteTarget;
+    // A rename replaces a link of the target's name; it never writes where the link points.
+    if (nResult == kCopied &&
+        ::renameat(dirFd, tempName.constData(), dirFd, fileName.constData()) != 0)
+        nResult = kCannotWriteTarget;
+    if (nResult != kCopied)
+        ::unlinkat(dirFd, tempName.constData(), 0);
+    else
+        ::fsync(dirFd); // the new name reaches the disk too
+    ::close(dirFd);
     return nResult;
 }
 

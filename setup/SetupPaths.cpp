@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -59,6 +60,31 @@ bool IsSafeTargetName(const QString& strName) {
             return false;
     }
     return parts.last() != QLatin1String(".");
+}
+
+bool IsSafeSourceName(const QString& strName) {
+    return IsSafeTargetName(strName);
+}
+
+int OpenFolderBelow(const QString& strDestination, const QString& strSubPath) {
+    int fd =
+        ::open(QFile::encodeName(strDestination).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const QString& level : strSubPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (fd < 0)
+            break;
+        if (level == QLatin1String("."))
+            continue;
+        const QByteArray name = QFile::encodeName(level);
+        if (::mkdirat(fd, name.constData(), 0777) != 0 && errno != EEXIST) {
+            ::close(fd);
+            return -1;
+        }
+        const int next =
+            ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
 }
 
 qint64 FreeBytes(const QString& strDir) {

@@ -16,8 +16,16 @@ bool CreateLevels(const QString& strDir);
 // destination: no absolute names, no ".." components, no empty file name.
 bool IsSafeTargetName(const QString& strName);
 
+// A source name from the script must stay in the disk folder, by the same rule.
+bool IsSafeSourceName(const QString& strName);
+
 // The name with '\' turned into '/'.
 QString ToPosix(const QString& strName);
+
+// Opens the folder strSubPath ('/'-separated, may be empty) below strDestination, creating the
+// levels that are missing, and gives its descriptor, or -1. No level below the destination
+// may be a link: an installer never writes through a link it finds in the destination.
+int OpenFolderBelow(const QString& strDestination, const QString& strSubPath);
 
 // Free bytes on the file system that holds strDir (or its nearest existing parent); -1 if unknown.
 qint64 FreeBytes(const QString& strDir);

@@ -60,17 +60,46 @@ qint64 CSetupScript::ReadNumber(const QString& str) {
 }
 
 QByteArray CSetupScript::ReadLine() {
+    m_bLineCut = false;
     if (m_nPos >= m_text.size())
         return {};
-    const QByteArray block = m_text.mid(m_nPos, 128);
+    const QByteArray block = m_text.mid(m_nPos, kMaxLine + 1);
     const qsizetype feed = block.indexOf('\n');
     if (feed >= 0) {
         m_nPos += feed + 1;
         return CleanLine(block.left(feed));
     }
-    // No line feed within the block: the reader steps one byte past what it read.
-    m_nPos += block.size() + 1;
+    // No line feed within the block: the reader steps one byte past what it read, which is
+    // the line feed of a line of 127 characters and a carriage return. Anything else there
+    // belongs to a line too long, whose end would be lost and read as further lines.
+    const qsizetype nNext = m_nPos + block.size();
+    m_bLineCut = nNext < m_text.size() && m_text[nNext] != '\n';
+    m_nPos = nNext + 1;
     return CleanLine(block);
+}
+
+bool CSetupScript::ReadWords(QStringList* pWords) {
+    *pWords = SplitWords(ReadLine());
+    if (m_bLineCut)
+        return false;
+    for (const QString& word : *pWords)
+        if (word.size() > kMaxWord)
+            return false;
+    return true;
+}
+
+bool CSetupScript::EntryFollows() {
+    for (;;) {
+        if (m_nPos >= m_text.size())
+            return false;
+        QStringList words;
+        if (!ReadWords(&words))
+            return true; // a line too long to read is no less an entry
+        if (!words.isEmpty() && words[0].startsWith(QLatin1Char('[')))
+            return false; // the next section
+        if (words.size() >= 2)
+            return true;
+    }
 }
 
 bool CSetupScript::ReadFile(const QString& strPath) {
@@ -99,12 +128,13 @@ bool CSetupScript::Parse(const QByteArray& text) {
     if (general < 0)
         return false;
     m_nPos = general;
-    ReadLine();
+    QStringList words;
+    if (!ReadWords(&words))
+        return false;
     qint64 nDisks = 0;
     qint64 nSize = 0;
     for (int i = 0; i < 3; ++i) {
-        const QStringList words = SplitWords(ReadLine());
-        if (words.size() < 2)
+        if (!ReadWords(&words) || words.size() < 2)
             return false;
         if (words[0] == QLatin1String("Disks"))
             nDisks = ReadNumber(words[1]);
@@ -125,17 +155,21 @@ bool CSetupScript::Parse(const QByteArray& text) {
         if (header < 0)
             return false;
         m_nPos = header;
-        ReadLine();
+        if (!ReadWords(&words))
+            return false;
+        // The list ends at the first line without two names; a name cut short, or a file
+        // line after that end, would be an entry left out of the installation.
         for (;;) {
-            const QByteArray line = ReadLine();
-            if (line.isEmpty())
-                break;
-            const QStringList words = SplitWords(line);
+            if (!ReadWords(&words))
+                return false;
             if (words.size() < 2)
                 break;
             m_aSourceNames[n - 1].append(words[0]);
             m_aTargetNames[n - 1].append(words[1]);
         }
+        const bool bNextSection = !words.isEmpty() && words[0].startsWith(QLatin1Char('['));
+        if (!bNextSection && EntryFollows())
+            return false;
     }
     m_text.clear();
     return true;

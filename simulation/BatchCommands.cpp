@@ -3,9 +3,9 @@
 #include "Netlist.h"
 #include "SimulateCommand.h"
 #include "VonnDoc.h"
+#include "WholeFile.h"
 
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +16,8 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 2;
 constexpr int kExitNothingToSimulate = 3;
+// The output could not be written completely; the old file, if any, is as it was.
+constexpr int kExitNotWritten = 5;
 
 void PrintError(const QString& strText) {
     std::fprintf(stderr, "%s\n", strText.toLocal8Bit().constData());
@@ -63,10 +65,10 @@ int RunNetlistCommand(int argc, char** argv) {
     if (nResult != 1)
         return kExitNothingToSimulate;
 
-    QSaveFile file(strOut);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        PrintError(QStringLiteral("Cannot write %1: %2").arg(strOut, file.errorString()));
-        return kExitFailed;
+    QString strCause;
+    if (!WriteWholeFile(strOut, bytes, &strCause)) {
+        PrintError(QStringLiteral("The netlist cannot be written: ") + strCause);
+        return kExitNotWritten;
     }
     return kExitOk;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -36,6 +37,8 @@ constexpr int kSpinFailureCost = 4;
 constexpr int kRetrySpinAfter = 256;
 // The longest run of steps taken in one go, so that paints and input are not kept waiting.
 constexpr qint64 kMaxBatchNs = 4'000'000;
+// How long an engine that closed its socket may take to exit before it is killed.
+constexpr int kExitGraceMs = 1000;
 
 struct CDispatchGuard {
     int& m_nDepth;
@@ -60,14 +63,32 @@ CEngineRunner::~CEngineRunner() {
     Terminate();
 }
 
+QString CEngineRunner::DescribeEnd(int nWaitStatus) {
+    if (WIFEXITED(nWaitStatus))
+        return QStringLiteral("exited with code %1").arg(WEXITSTATUS(nWaitStatus));
+    if (WIFSIGNALED(nWaitStatus)) {
+        const int nSignal = WTERMSIG(nWaitStatus);
+        const char* pszName = ::sigabbrev_np(nSignal);
+        return pszName ? QStringLiteral("killed by signal %1, SIG%2")
+                             .arg(nSignal)
+                             .arg(QLatin1String(pszName))
+                       : QStringLiteral("killed by signal %1").arg(nSignal);
+    }
+    return QStringLiteral("ended with status %1").arg(nWaitStatus);
+}
+
 bool CEngineRunner::Start(const QString& strProgram, const QString& strRunFolder,
                           const QStringList& options, Handler handler) {
     Terminate();
+    m_nStartError = 0;
     int sv[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) {
+        m_nStartError = errno;
         return false;
+    }
     int errPipe[2];
     if (::pipe2(errPipe, O_CLOEXEC) != 0) {
+        m_nStartError = errno;
         ::close(sv[0]);
         ::close(sv[1]);
         return false;
@@ -99,6 +120,7 @@ bool CEngineRunner::Start(const QString& strProgram, const QString& strRunFolder
     ::close(sv[1]);
     ::close(errPipe[1]);
     if (nError != 0) {
+        m_nStartError = nError;
         ::close(sv[0]);
         ::close(errPipe[0]);
         return false;
@@ -253,15 +275,25 @@ bool CEngineRunner::ReceivePending() {
             const pid_t pid = m_pid;
             int nStatus = 0;
             if (pid > 0) {
-                ::kill(pid, SIGKILL);
-                while (::waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) {
+                // Its end of file comes as it exits: give it a moment, so that its own exit
+                // status is the one reported, and kill it only when it lingers.
+                pid_t nDone = 0;
+                for (int i = 0; i < kExitGraceMs && nDone == 0; ++i) {
+                    nDone = ::waitpid(pid, &nStatus, WNOHANG);
+                    if (nDone == 0)
+                        ::usleep(1000);
+                }
+                if (nDone <= 0) {
+                    ::kill(pid, SIGKILL);
+                    while (::waitpid(pid, &nStatus, 0) < 0 && errno == EINTR) {
+                    }
                 }
             }
             m_pid = -1;
             const QString strStderr = QString::fromLocal8Bit(m_stderr);
             CloseDescriptors();
             m_handler = nullptr;
-            emit EngineEnded(WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1, strStderr);
+            emit EngineEnded(nStatus, strStderr);
             return false;
         }
         m_pending.append(buffer, qsizetype(n));

@@ -31,6 +31,10 @@ public:
     // Kills the engine (if any) and reaps it; closes both descriptors. Safe at any time.
     void Terminate();
     bool IsRunning() const { return m_pid > 0; }
+    // Why the last Start failed (an errno value), 0 after a successful one.
+    int StartError() const { return m_nStartError; }
+    // How a process ended, in plain words: "exited with code 1", "killed by signal 9, SIGKILL".
+    static QString DescribeEnd(int nWaitStatus);
     pid_t Pid() const { return m_pid; }
     // Notifications answered since the last start.
     int StepsAnswered() const { return m_nSteps; }
@@ -42,9 +46,9 @@ public:
     int Pace() const { return m_nPace; }
 
 signals:
-    // The engine ended by itself (analysis over, refused netlist, crash); strStderr holds
-    // what it wrote to its standard error.
-    void EngineEnded(int nExitStatus, const QString& strStderr);
+    // The engine ended by itself (analysis over, refused netlist, crash); nWaitStatus is its
+    // status as waitpid gives it, strStderr what it wrote to its standard error.
+    void EngineEnded(int nWaitStatus, const QString& strStderr);
 
 private:
     void OnSocketReadable();
@@ -79,6 +83,7 @@ private:
     // Whether looking for the next step for a moment has been paying off (set at Start).
     int m_nSpinCredit = 0;
     int m_nStepsWithoutSpin = 0;
+    int m_nStartError = 0;
     // Counts starts, so an answer is never sent to an engine started inside the handler.
     quint64 m_nGeneration = 0;
     // Above 0 while a notifier's signal is being handled.

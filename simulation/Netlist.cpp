@@ -5,10 +5,9 @@
 #include "NetlistText.h"
 #include "NumberFormat.h"
 #include "VonnDoc.h"
+#include "WholeFile.h"
 #include "Wire.h"
 #include "WireList.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -474,19 +473,12 @@ void CNetlist::MarkDanglingNodes() {
     }
 }
 
-int CNetlist::BuildNetlist(const QString& strCirPath) {
+int CNetlist::BuildNetlist(const QString& strCirPath, QString* pstrError) {
     std::string text;
     if (BuildNetlistText(&text) != 1)
         return -1;
-    // Written aside and renamed into place, so a failed write leaves no partial netlist.
-    QSaveFile file(strCirPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return -1;
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        file.cancelWriting();
-        return -1;
-    }
-    return file.commit() ? 1 : -1;
+    const QByteArray bytes(text.data(), qsizetype(text.size()));
+    return WriteWholeFile(strCirPath, bytes, pstrError) ? 1 : -1;
 }
 
 int CNetlist::BuildNetlist(QByteArray* pBytes) {

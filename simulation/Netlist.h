@@ -30,9 +30,9 @@ public:
     void BuildElementList(CVonnDoc& doc);
 
     // Reduces the element list to the netlist and writes it to strCirPath: 1 when written,
-    // -1 when nothing can carry current or the file cannot be written (then no file is
-    // left behind). Call once after BuildElementList.
-    int BuildNetlist(const QString& strCirPath);
+    // -1 when nothing can carry current or the file cannot be written completely (then the
+    // old file stays as it was and *pstrError says why). Call once after BuildElementList.
+    int BuildNetlist(const QString& strCirPath, QString* pstrError = nullptr);
     // The same, giving the file's bytes instead of writing them.
     int BuildNetlist(QByteArray* pBytes);
 

@@ -10,15 +10,32 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+constexpr int kExitEngineFailed = 4;
+constexpr int kExitNotWritten = 5;
+constexpr long kDefaultTimeout = 60; // seconds without a result step
+
 int Usage() {
-    std::fprintf(stderr, "usage: kest --simulate CIRCUIT.kst [--steps N]\n");
-    return 2;
+    std::fprintf(stderr, "usage: kest --simulate CIRCUIT.kst [--steps N] [--timeout S]\n");
+    return kExitUsage;
+}
+
+// A whole number in nMin..nMax, or -1.
+long ParseNumber(const char* psz, long nMin, long nMax) {
+    char* pEnd = nullptr;
+    errno = 0;
+    const long n = std::strtol(psz, &pEnd, 10);
+    if (pEnd == psz || *pEnd != 0 || errno != 0 || n < nMin || n > nMax)
+        return -1;
+    return n;
 }
 
 void PrintComponents(const CVonnDoc& doc) {
@@ -39,11 +56,15 @@ int RunSimulateCommand(int argc, char** argv) {
         return Usage();
     const char* pszCircuit = nullptr;
     long nSteps = 100;
+    long nTimeout = kDefaultTimeout;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--steps") == 0 && i + 1 < argc) {
-            char* pEnd = nullptr;
-            nSteps = std::strtol(argv[++i], &pEnd, 10);
-            if (*pEnd != 0 || nSteps < 0 || nSteps > 100'000'000)
+            nSteps = ParseNumber(argv[++i], 0, 100'000'000);
+            if (nSteps < 0)
+                return Usage();
+        } else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) {
+            nTimeout = ParseNumber(argv[++i], 1, 24 * 3600);
+            if (nTimeout < 0)
                 return Usage();
         } else if (!pszCircuit && argv[i][0] != '-') {
             pszCircuit = argv[i];
@@ -59,13 +80,13 @@ int RunSimulateCommand(int argc, char** argv) {
     CProgramState& state = ProgramState();
     if (!state.InitProgramFolder()) {
         std::fprintf(stderr, "The program folder's path is too long.\n");
-        return 2;
+        return kExitUsage;
     }
     CVonnDoc doc;
     QString strError;
     if (!doc.OnOpenDocument(QString::fromLocal8Bit(pszCircuit), &strError)) {
         std::fprintf(stderr, "%s\n", strError.toLocal8Bit().constData());
-        return 2;
+        return kExitUsage;
     }
 
     doc.m_engineOptions = {QLatin1String(CEngineProtocol::kFastOption)};
@@ -79,7 +100,21 @@ int RunSimulateCommand(int argc, char** argv) {
         if (doc.m_nResultSteps >= nSteps || !EngineRunner().IsRunning())
             app.quit();
     });
+    // An engine that gives no step for nTimeout seconds is taken for hung.
+    bool bTimedOut = false;
+    QTimer stall;
+    stall.setSingleShot(true);
+    stall.setInterval(int(nTimeout * 1000));
+    QObject::connect(&stall, &QTimer::timeout, [&] {
+        bTimedOut = true;
+        EngineRunner().Terminate();
+        std::fprintf(stderr,
+                     "The simulation stopped: the engine gave no result step for %ld second%s.\n",
+                     nTimeout, nTimeout == 1 ? "" : "s");
+        app.quit();
+    });
     QObject::connect(&doc, &CVonnDoc::ReadingsChanged, [&] {
+        stall.start();
         if (doc.m_nResultSteps >= nSteps) {
             // Stop the engine before it gives another step; the readings stay as they are.
             EngineRunner().Terminate();
@@ -88,10 +123,16 @@ int RunSimulateCommand(int argc, char** argv) {
     });
     if (nSteps > 0 && doc.StartSimulation()) {
         watcher.start();
+        stall.start();
         app.exec();
     }
+    stall.stop();
     EngineRunner().Terminate();
     PrintComponents(doc);
     CVonnDoc::DeleteRunFiles();
-    return 0;
+    if (doc.m_nRunFailure == CVonnDoc::kRunNetlistNotWritten)
+        return kExitNotWritten;
+    if (bTimedOut || doc.m_nRunFailure == CVonnDoc::kRunEngineFailed)
+        return kExitEngineFailed;
+    return kExitOk;
 }

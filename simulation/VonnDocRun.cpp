@@ -9,11 +9,13 @@
 #include "ScopeWnd.h"
 #include "SoundService.h"
 #include "VonnDoc.h"
+#include "WholeFile.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cmath>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -134,11 +136,26 @@ bool CVonnDoc::StartSimulation() {
     m_fSimulatedTime = 0.0f;
     CNetlist& netlist = Netlist();
     netlist.BuildElementList(*this);
+    m_nRunFailure = kRunOk;
     const QString strNetlist = RunFile(CEngineProtocol::kNetlistFile);
-    const int nResult = strNetlist.isEmpty() ? -1 : netlist.BuildNetlist(strNetlist);
+    QString strCause;
+    int nResult = -1;
+    if (!strNetlist.isEmpty())
+        nResult = netlist.BuildNetlist(strNetlist, &strCause);
+    else
+        strCause = QStringLiteral("The folder for the run files cannot be made.");
     ResetIndicators();
-    if (nResult != 1)
+    if (nResult != 1) {
+        // Nothing to simulate is no failure; a netlist that cannot be written is.
+        if (!strCause.isEmpty()) {
+            m_nRunFailure = kRunNetlistNotWritten;
+            emit SimulationFailed(
+                QStringLiteral(
+                    "The circuit cannot be simulated: its netlist cannot be written.\n") +
+                strCause);
+        }
         return false;
+    }
     m_bBellSound = 0;
     return LaunchEngine();
 }
@@ -194,21 +211,34 @@ bool CVonnDoc::LaunchEngine() {
         strEngine, ProgramState().RunFolder(), options,
         [this](int nWParam, int nLParam) { return OnResultNotification(nWParam, nLParam); });
     if (!bStarted) {
-        ProgramState().ShowMessage(QStringLiteral("Error in executing Engine.exe"));
+        m_nRunFailure = kRunEngineFailed;
+        ProgramState().ShowMessage(QStringLiteral("Error in executing Engine.exe\n") +
+                                   FileErrorLine(strEngine, runner.StartError()));
         DeleteRunFiles();
     }
     return bStarted;
 }
 
-void CVonnDoc::OnEngineEnded(int nExitStatus, const QString& strStderr) {
-    if (!m_bRunning || m_nResultSteps != m_nStepsAtLaunch || nExitStatus == 0)
+void CVonnDoc::OnEngineEnded(int nWaitStatus, const QString& strStderr) {
+    // Exit code 0: the analysis is over, or the engine stopped as it was asked to.
+    if (!m_bRunning || (WIFEXITED(nWaitStatus) && WEXITSTATUS(nWaitStatus) == 0))
         return;
-    // The engine gave no step at all: say why, in its own words.
-    QString strReason = strStderr.trimmed();
-    if (strReason.isEmpty())
-        strReason =
-            QStringLiteral("The simulation engine stopped (exit code %1).").arg(nExitStatus);
-    emit SimulationFailed(QStringLiteral("The circuit cannot be simulated.\n\n") + strReason);
+    m_nRunFailure = kRunEngineFailed;
+    const QString strEnd = CEngineRunner::DescribeEnd(nWaitStatus);
+    const QString strReason = strStderr.trimmed();
+    if (m_nResultSteps == m_nStepsAtLaunch) {
+        // No step at all: the engine's own words say why, when it left any.
+        emit SimulationFailed(
+            QStringLiteral("The circuit cannot be simulated.\n\n") +
+            (strReason.isEmpty() ? QStringLiteral("The engine ended unexpectedly (%1).").arg(strEnd)
+                                 : strReason));
+        return;
+    }
+    QString strText =
+        QStringLiteral("The simulation stopped: the engine ended unexpectedly (%1).").arg(strEnd);
+    if (!strReason.isEmpty())
+        strText += QStringLiteral("\n\n") + strReason;
+    emit SimulationFailed(strText);
 }
 
 int CVonnDoc::OnResultNotification(int nWParam, int nLParam) {

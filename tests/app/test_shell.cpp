@@ -106,7 +106,10 @@ TEST_F(CAppTest, RecentFileListKeepsFourNewestFirst) {
     m_pApp->CloseAllDocuments();
     QFile::remove(paths[4]);
     pFrame->OnCommand(Cmd::RecentFile);
-    EXPECT_EQ(m_messages, QStringList{QStringLiteral("Failed to open document.")});
+    // The design's message comes first; the file and the cause follow on a second line.
+    EXPECT_EQ(m_messages,
+              QStringList{QStringLiteral("Failed to open document.\n%1: No such file or directory")
+                              .arg(paths[4])});
     EXPECT_EQ(m_pApp->RecentFiles().Files().size(), 3);
     EXPECT_TRUE(ProfileText().startsWith(
         QStringLiteral("[Recent File List]\nFile1=%1\nFile2=%2\nFile3=%3\n[Settings]")

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 using kest::test::BuildWorkedExample;
@@ -263,6 +266,93 @@ TEST_F(DocumentTest, BadConnectionRecordsAreSkipped) {
     EXPECT_EQ(pBattery->m_pWire[0], nullptr);
 }
 
+// Coordinates far outside any workbench would overflow the arithmetic on positions and
+// rectangles; they are clamped to +-32760 on loading, and the clamped values are saved.
+TEST_F(DocumentTest, CoordinatesOutsideTheWorkbenchAreClampedOnLoading) {
+    constexpr int32_t kHuge = 0x7fffffff;
+    constexpr int32_t kTiny = -0x7fffffff - 1;
+    QByteArray bytes;
+    CArchive ar(&bytes, CArchive::Store);
+    for (int32_t n : {256, kHuge, 0})
+        ar.WriteInt32(n); // width beyond the largest workbench, height 0
+    ar.WriteInt32(1);
+    ar.WriteInt32(2);
+    for (int32_t n : {kTiny, 5, 7, kHuge})
+        ar.WriteInt32(n);
+    ar.WriteInt32(2);
+    for (int32_t n : {3, 1, 0, kHuge, 0}) // the resistor of a reported overflow
+        ar.WriteInt32(n);
+    for (float f : {1.0f, 0.0f, 0.0f, 0.0f})
+        ar.WriteFloat(f);
+    for (int32_t n : {1, 5, 0, 12, kTiny})
+        ar.WriteInt32(n);
+    for (float f : {0.0f, 1.1f, 0.0f, 0.0f})
+        ar.WriteFloat(f);
+    for (int32_t n : {2, 2, kTiny, kTiny, kHuge, kHuge, 1})
+        ar.WriteInt32(n);
+    ar.WriteString(QStringLiteral("Osci"));
+    ar.WriteInt32(1);
+    CText text(0, 0);
+    text.m_rect = CRect(kTiny, -40000, kHuge, 40000);
+    text.Serialize(ar);
+    ar.WriteInt32(0);
+
+    CVonnDoc doc;
+    QString strError;
+    ASSERT_TRUE(doc.LoadFromBytes(bytes, &strError)) << strError.toStdString();
+    EXPECT_EQ(doc.m_nBenchWidth, 32760);
+    EXPECT_EQ(doc.m_nBenchHeight, 1);
+    const CWire* pWire = *doc.m_pWires->begin();
+    EXPECT_EQ(pWire->m_pPoints.front(), QPoint(-32760, 5));
+    EXPECT_EQ(pWire->m_pPoints.back(), QPoint(7, 32760));
+    const CComponent* pResistor = *doc.m_pComponents->begin();
+    EXPECT_EQ(pResistor->m_ptPos, QPoint(32760, 0));
+    EXPECT_EQ(pResistor->m_rect.right, 32760 + 35);
+    const CComponent* pScope = *std::next(doc.m_pComponents->begin());
+    EXPECT_EQ(pScope->m_ptPos, QPoint(12, -32760));
+    EXPECT_EQ(pScope->m_pScope->m_rectWindow, CRect(-32760, -32760, 32760, 32760));
+    EXPECT_EQ((*doc.m_pTexts->begin())->m_rect, CRect(-32760, -32760, 32760, 32760));
+
+    const QByteArray saved = doc.SaveToBytes();
+    CVonnDoc again;
+    ASSERT_TRUE(again.LoadFromBytes(saved, &strError));
+    EXPECT_EQ((*again.m_pComponents->begin())->m_ptPos, QPoint(32760, 0));
+    EXPECT_EQ(again.m_nBenchWidth, 32760);
+}
+
+// A value that is no number (or infinite) would reach the netlist as "nan"; loading gives it
+// the value a newly placed component of the kind has.
+TEST_F(DocumentTest, NonFiniteValuesBecomeThoseOfANewComponent) {
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    const struct {
+        int nType, nSubType;
+        float afStored[4];
+    } cases[] = {
+        {2, 1, {fNan, 0.5f, 0, 0}},        // battery voltage
+        {3, 1, {-fInf, fInf, fNan, 2.0f}}, // resistance and spares
+        {3, 6, {1, fNan, 0.1f, 0}},        // lamp rating
+        {1, 1, {fNan, 0, 0, 0}},           // ammeter range
+        {1, 3, {fInf, 0, 0, 0}},           // ohmmeter range
+    };
+    for (const auto& c : cases) {
+        CVonnDoc doc;
+        CComponent* pComp = Place(doc, c.nType, c.nSubType, {10, 10});
+        const CComponent fresh(*FindInfo(c.nType, c.nSubType), {0, 0});
+        std::copy(std::begin(c.afStored), std::end(c.afStored), pComp->m_fValue);
+        CVonnDoc loaded;
+        ASSERT_TRUE(loaded.LoadFromBytes(doc.SaveToBytes(), nullptr));
+        const CComponent* pLoaded = *loaded.m_pComponents->begin();
+        for (int i = 0; i < 4; ++i) {
+            if (c.nType == 1 && i >= 2)
+                continue; // meter results are reset anyway
+            const float fExpected =
+                std::isfinite(c.afStored[i]) ? c.afStored[i] : fresh.m_fValue[i];
+            EXPECT_EQ(pLoaded->m_fValue[i], fExpected) << c.nType << "," << c.nSubType << " #" << i;
+        }
+    }
+}
+
 TEST_F(DocumentTest, UnknownKindsStayInert) {
     CVonnDoc doc;
     BuildWorkedExample(doc);
@@ -301,9 +391,13 @@ TEST_F(DocumentTest, OpenAndSaveReportFileErrorsAndNeverLoseTheOldFile) {
     EXPECT_EQ(opened.m_pComponents->GetCount(), 2);
     EXPECT_EQ(opened.GetPathName(), strPath);
 
+    // The design's message first; the file and the cause on a second line.
     EXPECT_FALSE(opened.OnOpenDocument(Path("missing.kst"), &strError));
-    EXPECT_EQ(strError, QStringLiteral("Failed to open document."));
+    EXPECT_EQ(strError, QStringLiteral("Failed to open document.\n%1: No such file or directory")
+                            .arg(Path("missing.kst")));
     EXPECT_FALSE(opened.OnOpenDocument(m_dir.path(), &strError));
+    EXPECT_EQ(strError,
+              QStringLiteral("Failed to open document.\n%1: Is a directory").arg(m_dir.path()));
 
     QFile truncated(Path("short.kst"));
     ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
@@ -319,14 +413,42 @@ TEST_F(DocumentTest, OpenAndSaveReportFileErrorsAndNeverLoseTheOldFile) {
     const bool bCanStillWrite = QFile(Path("probe")).open(QIODevice::WriteOnly); // root can
     if (!bCanStillWrite) {
         EXPECT_FALSE(doc.OnSaveDocument(strPath, &strError));
-        EXPECT_EQ(strError, QStringLiteral("Failed to save document."));
+        EXPECT_EQ(strError,
+                  QStringLiteral("Failed to save document.\n%1: Permission denied").arg(strPath));
         EXPECT_EQ(kest::test::ReadFileBytes(strPath), saved);
     }
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::remove(Path("probe"));
     // Saving over a folder's name fails the same way, whoever runs the test.
     EXPECT_FALSE(doc.OnSaveDocument(m_dir.path(), &strError));
-    EXPECT_EQ(strError, QStringLiteral("Failed to save document."));
+    EXPECT_EQ(strError,
+              QStringLiteral("Failed to save document.\n%1: Is a directory").arg(m_dir.path()));
     EXPECT_FALSE(doc.OnSaveDocument(Path("no/such/folder/x.kst"), &strError));
+    EXPECT_EQ(strError, QStringLiteral("Failed to save document.\n%1: No such file or directory")
+                            .arg(Path("no/such/folder/x.kst")));
     EXPECT_EQ(kest::test::ReadFileBytes(strPath), saved);
+}
+
+// A disk that fills up in the middle of a save: the old file stays byte for byte, nothing is
+// left beside it, and the message says which file and why.
+TEST_F(DocumentTest, SaveOnAFullDiskKeepsTheOldFile) {
+    CVonnDoc doc;
+    BuildWorkedExample(doc);
+    const QString strPath = Path("circuit.kst");
+    QString strError;
+    ASSERT_TRUE(doc.OnSaveDocument(strPath, &strError));
+    const QByteArray saved = kest::test::ReadFileBytes(strPath);
+    Place(doc, 3, 6, {300, 300}); // 36 bytes more than the file holds
+    doc.SetModifiedFlag(true);
+    bool bSaved = true;
+    {
+        const kest::test::CFileSizeLimit full(saved.size());
+        bSaved = doc.OnSaveDocument(strPath, &strError);
+    }
+    EXPECT_FALSE(bSaved);
+    EXPECT_EQ(strError,
+              QStringLiteral("Failed to save document.\n%1: File too large").arg(strPath));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(kest::test::ReadFileBytes(strPath), saved);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"circuit.kst"});
 }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -75,18 +76,79 @@ TEST_F(CopyStage, ResultCodesForEachFailure) {
     ASSERT_TRUE(WriteBytes(Dest("sound"), "x"));
     EXPECT_EQ(m_engine.CopyFile("ok.bin", "sound/a.bin"), CSetupEngine::kCannotCreateTarget);
 
-    // A full device: the write fails.
-    ASSERT_TRUE(QFile::link("/dev/full", Dest("full.bin")));
-    EXPECT_EQ(m_engine.CopyFile("ok.bin", "full.bin"), CSetupEngine::kCannotWriteTarget);
+    // A full disk: the write fails.
+    {
+        const kest::test::CFileSizeLimit full(20000);
+        EXPECT_EQ(m_engine.CopyFile("ok.bin", "full.bin"), CSetupEngine::kCannotWriteTarget);
+    }
+    EXPECT_FALSE(QFile::exists(Dest("full.bin")));
 }
 
-TEST_F(CopyStage, AbortStopsAtAChunkBoundaryAndKeepsThePartlyCopiedFile) {
-    const QByteArray data = Pattern(50000);
-    ASSERT_TRUE(WriteBytes(Disk(1) + "big.bin", data));
-    m_ui.m_nAbortAtEvent = 2;
-    EXPECT_EQ(m_engine.CopyFile("big.bin", "big.bin"), CSetupEngine::kAborted);
-    EXPECT_EQ(ReadFileBytes(Dest("big.bin")), data.left(2 * 10240));
-    EXPECT_EQ(m_ui.m_nSteps, 1) << "the aborted chunk does not step the bar";
+// Reinstalling over a working installation: a file whose copy fails or is aborted leaves
+// the old one as it was, and nothing beside it.
+TEST_F(CopyStage, FailedOrAbortedCopiesKeepTheOldFile) {
+    const QByteArray old = "the library that worked";
+    ASSERT_TRUE(WriteBytes(Disk(1) + "big.bin", Pattern(50000)));
+    ASSERT_TRUE(QFile::copy(DataPath("setup/truncated.tx_"), Disk(1) + "libkest.s_"));
+    const struct {
+        const char* m_pszSource;
+        int m_nAbortAt;
+        long long m_nFileLimit;
+        int m_nResult;
+    } cases[] = {
+        {"libkest.s_", 0, 0, CSetupEngine::kCannotReadSource}, // a corrupted disk file
+        {"big.bin", 2, 0, CSetupEngine::kAborted},
+        {"big.bin", 0, 30000, CSetupEngine::kCannotWriteTarget}, // the disk fills up
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteBytes(Dest("libkest.so"), old));
+        CFakeUi ui;
+        ui.m_nAbortAtEvent = c.m_nAbortAt;
+        CSetupEngine engine(&ui, nullptr, Disk(1));
+        engine.m_strDestination = m_tmp.path() + "/dest";
+        engine.m_nChunkSize = 10240;
+        std::optional<kest::test::CFileSizeLimit> full;
+        if (c.m_nFileLimit > 0)
+            full.emplace(c.m_nFileLimit);
+        EXPECT_EQ(engine.CopyFile(c.m_pszSource, "libkest.so"), c.m_nResult) << c.m_pszSource;
+        full.reset();
+        EXPECT_EQ(ReadFileBytes(Dest("libkest.so")), old) << c.m_pszSource;
+        EXPECT_EQ(QDir(m_tmp.path() + "/dest").entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"libkest.so"});
+    }
+    EXPECT_EQ(m_engine.CopyFile("big.bin", "libkest.so"), CSetupEngine::kCopied);
+    EXPECT_EQ(ReadFileBytes(Dest("libkest.so")), Pattern(50000));
+}
+
+// Links already in the destination are never written through: a folder link makes the
+// target impossible to create, a file link is replaced by the file. Sources stay on the disk.
+TEST_F(CopyStage, NothingIsWrittenOutsideTheDestinationNorReadOutsideTheDisk) {
+    QDir(m_tmp.path()).mkpath("outside");
+    const QString outside = m_tmp.path() + "/outside/";
+    ASSERT_TRUE(WriteBytes(outside + "kest.html", "someone else's file"));
+    ASSERT_TRUE(WriteBytes(Disk(1) + "page.htm", "the help page"));
+    ASSERT_TRUE(QFile::link(m_tmp.path() + "/outside", Dest("examples")));
+    ASSERT_TRUE(QFile::link(outside + "kest.html", Dest("kest.html")));
+    QDir().mkpath(Dest("sound"));
+    ASSERT_TRUE(QFile::link(m_tmp.path() + "/outside", Dest("sound/deep")));
+
+    EXPECT_EQ(m_engine.CopyFile("page.htm", "examples\\a.kst"), CSetupEngine::kCannotCreateTarget);
+    EXPECT_EQ(m_engine.CopyFile("page.htm", "sound/deep/b.wav"), CSetupEngine::kCannotCreateTarget);
+    EXPECT_EQ(m_engine.CopyFile("page.htm", "kest.html"), CSetupEngine::kCopied);
+    EXPECT_EQ(QDir(outside).entryList(QDir::Files), QStringList{"kest.html"});
+    EXPECT_EQ(ReadFileBytes(outside + "kest.html"), "someone else's file");
+    EXPECT_FALSE(QFileInfo(Dest("kest.html")).isSymLink());
+    EXPECT_EQ(ReadFileBytes(Dest("kest.html")), "the help page");
+
+    // Source names that leave the disk folder are refused, not read.
+    const struct {
+        const char* m_pszSource;
+    } sources[] = {{"..\\outside\\kest.html"}, {"../outside/kest.html"}, {"/etc/passwd"}};
+    for (const auto& s : sources) {
+        EXPECT_EQ(m_engine.CopyFile(s.m_pszSource, "copied.txt"), CSetupEngine::kCannotOpenSource)
+            << s.m_pszSource;
+        EXPECT_FALSE(QFile::exists(Dest("copied.txt")));
+    }
 }
 
 TEST_F(CopyStage, SecondDiskComesFromThePromptedFolder) {

@@ -46,9 +46,13 @@ TEST_F(Flow, QuitFromAPageOrABrokenScriptEndsIncomplete) {
         EXPECT_EQ(ui.m_astrLog,
                   QStringList({"licence", "welcome", "quit", "welcome", "quit", incomplete}));
     }
-    {
-        ASSERT_TRUE(WriteBytes(m_tmp.path() + "/disk1/Setup.ini",
-                               "[General]\nDisks=2\nOriginalSize=1\nInstallPath=k\n[Disk1]\n"));
+    // A missing disk section; a target name too long to fit, which would have cut its line
+    // and dropped the entries after it.
+    for (const QByteArray& script :
+         {QByteArray("[General]\nDisks=2\nOriginalSize=1\nInstallPath=k\n[Disk1]\n"),
+          "[General]\nDisks=1\nOriginalSize=1\nInstallPath=k\n[Disk1]\na.bin " +
+              QByteArray(300, 'x') + "\nkest kest\n"}) {
+        ASSERT_TRUE(WriteBytes(m_tmp.path() + "/disk1/Setup.ini", script));
         CFakeUi ui;
         EXPECT_FALSE(Run(ui));
         EXPECT_EQ(ui.m_astrLog, QStringList({incomplete})) << "no page before the script";

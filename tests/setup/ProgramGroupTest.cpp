@@ -2,6 +2,7 @@
 #include "ProgManager.h"
 #include "SetupEngine.h"
 #include "SetupText.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -73,6 +74,25 @@ TEST(ProgramGroup, LongAndOddDestinationsArriveWhole) {
               "\"/media/" + QString(150, 'd') + "/a, b \\$x \\\"q\\\" 100%%/kest\"");
     const QString item = ReadText(progManager.GroupFolder("Electronics") + "/KEST_1.0.desktop");
     EXPECT_TRUE(item.contains("a, b \\\\$x \\\\\"q\\\\\" 100%%/kest\"\n")) << item.toStdString();
+}
+
+// A disk that fills up while an entry is written: the command fails and the old entry stays.
+TEST(ProgramGroup, AFullDiskKeepsTheOldEntries) {
+    QTemporaryDir tmp;
+    CProgManager progManager(tmp.path());
+    EXPECT_TRUE(progManager.Execute("[CreateGroup(Electronics, 0)]"));
+    EXPECT_TRUE(progManager.Execute("[AddItem(/a/kest, KEST 1.0)]"));
+    const QString directory = tmp.path() + "/desktop-directories/Electronics.directory";
+    const QString old = ReadText(directory);
+    {
+        const kest::test::CFileSizeLimit full(20);
+        EXPECT_FALSE(progManager.Execute("[CreateGroup(Electronics, 0)]"));
+        EXPECT_FALSE(progManager.Execute("[AddItem(/b/kest, KEST 2.0)]"));
+    }
+    EXPECT_EQ(ReadText(directory), old);
+    EXPECT_EQ(Items(progManager), QStringList({"KEST_1.0.desktop"}));
+    EXPECT_EQ(QDir(progManager.GroupFolder("Electronics")).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"KEST_1.0.desktop"}));
 }
 
 TEST(ProgramGroup, AMenuThatCannotBeWrittenStillEndsWithTheCompletionPage) {

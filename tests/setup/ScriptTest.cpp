@@ -50,7 +50,18 @@ INSTANTIATE_TEST_SUITE_P(
         SScriptCase{
             "hugeSize",
             "[General]\nDisks=1\nOriginalSize=99999999999999999999\nInstallPath=k\n[Disk1]\n",
-            false}),
+            false},
+        // Entries the list would leave out are errors, never a smaller installation.
+        SScriptCase{"entryAfterBlankLine",
+                    "[General]\nDisks=1\nOriginalSize=1\nInstallPath=k\n[Disk1]\na a\n\nb b\n",
+                    false},
+        SScriptCase{"entryAfterOneWordLine",
+                    "[General]\nDisks=1\nOriginalSize=1\nInstallPath=k\n[Disk1]\na a\nb\nc c\n",
+                    false},
+        SScriptCase{"blankLinesBeforeTheNextSection",
+                    "[General]\nDisks=2\nOriginalSize=1\nInstallPath=k\n[Disk1]\na a\n\n\n"
+                    "[Disk2]\nb b\n\n[Other]\nc c\n",
+                    true}),
     [](const auto& info) { return std::string(info.param.m_pszName); });
 
 TEST(SetupScript, KeysInAnyOrderAndListsEndAtTheNextHeader) {
@@ -58,7 +69,7 @@ TEST(SetupScript, KeysInAnyOrderAndListsEndAtTheNextHeader) {
     ASSERT_TRUE(script.Parse("; a comment before\n[General]\nInstallPath = /opt/kest-1\n"
                              "OriginalSize=1000\nDisks=2\n\n"
                              "[Disk1]\nkest_ kest\nsound\\drag.wa_ sound\\drag.wav extra words\n"
-                             "[Disk2]\nhelp/a.htm_=help/a.html\n\nlost.txt lost.txt\n"));
+                             "[Disk2]\nhelp/a.htm_=help/a.html\n\n"));
     EXPECT_EQ(script.m_nDisks, 2);
     EXPECT_EQ(script.m_nInstalledSize, 1000);
     // '-' is no name character: the value ends there.
@@ -77,14 +88,36 @@ TEST(SetupScript, CleaningKeepsOnlyNameCharacters) {
     EXPECT_EQ(CSetupScript::ReadNumber("ab12"), 0);
 }
 
-TEST(SetupScript, LineWithoutFeedWithinBlockIsCutAt128Bytes) {
-    // The reader takes 128 bytes and steps past the 129th, which is lost.
-    const QByteArray longLine = "aa" + QByteArray(125, ' ') + "bZcd ef\n";
+// A line is at most 127 characters before its line feed and a name at most 63: whatever is
+// longer does not fit, and the script is refused rather than read cut short (a longer line
+// used to lose its end and every entry after it).
+TEST(SetupScript, LinesAndNamesThatDoNotFitAreErrors) {
+    const QByteArray head = "[General]\nDisks=1\nOriginalSize=1\nInstallPath=k\n[Disk1]\n";
+    const struct {
+        QByteArray m_line;
+        bool m_bOk;
+    } cases[] = {
+        {"a " + QByteArray(300, 'b'), false},                    // a target of 300 characters
+        {"a" + QByteArray(125, ' ') + "b", true},                // 127 characters
+        {"a" + QByteArray(125, ' ') + "b\r", true},              // 127 with the carriage return
+        {"a" + QByteArray(127, ' ') + "b", false},               // 129
+        {QByteArray(63, 'a') + " " + QByteArray(63, 'b'), true}, // two names of 63
+        {QByteArray(64, 'a') + " b", false},                     // a source name of 64
+        {"a " + QByteArray(64, 'b'), false},                     // a target name of 64
+    };
+    for (const auto& c : cases) {
+        CSetupScript script;
+        EXPECT_EQ(script.Parse(head + c.m_line + "\nlast entry\n"), c.m_bOk) << c.m_line.size();
+        if (c.m_bOk) {
+            EXPECT_EQ(script.m_aTargetNames[0].size(), 2);
+        }
+    }
     CSetupScript script;
-    ASSERT_TRUE(script.Parse("[General]\nDisks=1\nOriginalSize=1\nInstallPath=k\n[Disk1]\n" +
-                             longLine + "g h\n"));
-    EXPECT_EQ(script.m_aSourceNames[0], QStringList({"aa", "cd", "g"}));
-    EXPECT_EQ(script.m_aTargetNames[0], QStringList({"b", "ef", "h"}));
+    EXPECT_FALSE(script.Parse(
+        "[General]\nDisks=1\nOriginalSize=1\nInstallPath=" + QByteArray(64, 'k') + "\n[Disk1]\n"));
+    EXPECT_FALSE(script.Parse("[General]\nDisks=1\nOriginalSize=1\nInstallPath=k\n[Disk1]\n" +
+                              QByteArray(200, 'a')))
+        << "the last line, without its line feed";
 }
 
 TEST(SetupScript, MissingOrOversizedFileFails) {

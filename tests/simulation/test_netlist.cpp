@@ -147,6 +147,21 @@ TEST(Netlist, WritesTheFileAndRefusesAFileItCannotCreate) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 2);
 }
 
+// A battery and a resistor whose values are no numbers in the file: loading gives them their
+// kinds' values (3 V and 1 ohm, as in the worked example), so ngspice never reads "nan".
+TEST(Netlist, ValuesThatAreNoNumbersInAFileNeverReachTheNetlist) {
+    CCircuit c;
+    kest::test::BuildLampLoop(c); // worked example 1
+    auto it = c.m_doc.m_pComponents->begin();
+    (*it++)->m_fValue[0] = std::numeric_limits<float>::quiet_NaN();
+    (*it)->m_fValue[0] = std::numeric_limits<float>::infinity();
+    ASSERT_TRUE(c.m_doc.LoadFromBytes(c.m_doc.SaveToBytes(), nullptr));
+    const QByteArray bytes = c.Build();
+    EXPECT_FALSE(bytes.toLower().contains("nan")) << bytes.toStdString();
+    EXPECT_EQ(bytes,
+              kest::test::ReadFileBytes(kest::test::DataPath("simulation/netlist/example1.cir")));
+}
+
 TEST(Netlist, NothingToSimulateWritesNoFile) {
     QTemporaryDir dir;
     CCircuit c;

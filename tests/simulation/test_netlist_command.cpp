@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -111,36 +112,92 @@ TEST_F(NetlistCommand, UnreadableCircuitsAndBadUsageExitTwo) {
     junk.write("not a circuit at all");
     junk.close();
     const QString strGood = SaveExample("good.kst", false);
-    QFile blocker(Path("file"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
 
     const struct {
         QStringList args;
         const char* szMessage;
     } cases[] = {
-        {{"--netlist", Path("missing.kst"), Path("out.cir")}, "Failed to open document.\n"},
+        {{"--netlist", Path("missing.kst"), Path("out.cir")},
+         "Failed to open document.\n"}, // then the file and the cause
         {{"--netlist", Path("junk.kst"), Path("out.cir")}, "Unexpected file format.\n"},
         {{"--netlist", strGood}, "usage: kest --netlist CIRCUIT.kst OUT.cir\n"},
         {{"--netlist", strGood, Path("out.cir"), "extra"},
          "usage: kest --netlist CIRCUIT.kst OUT.cir\n"},
         {{strGood, "--netlist", Path("out.cir")}, "usage: kest --netlist CIRCUIT.kst OUT.cir\n"},
-        // An output that cannot be written is a failure, never a success.
-        {{"--netlist", strGood, Path("file/out.cir")}, nullptr},
     };
     for (const auto& k : cases) {
         const SCommandResult r = RunKest(k.args, m_strErr);
         EXPECT_TRUE(r.bHandled);
         EXPECT_EQ(r.nExit, 2) << k.args.join(' ').toStdString();
-        if (k.szMessage)
-            EXPECT_EQ(r.stderrBytes, QByteArray(k.szMessage));
-        else
-            EXPECT_FALSE(r.stderrBytes.isEmpty());
+        EXPECT_TRUE(r.stderrBytes.startsWith(k.szMessage)) << r.stderrBytes.toStdString();
     }
     EXPECT_FALSE(QFile::exists(Path("out.cir")));
 
     const SCommandResult none = RunKest({strGood}, m_strErr);
     EXPECT_FALSE(none.bHandled);
+}
+
+// An output that cannot be written is a failure, never a success: exit 5, with the file and
+// the cause, and no file left behind.
+TEST_F(NetlistCommand, OutputThatCannotBeWrittenExitsFive) {
+    const QString strGood = SaveExample("good.kst", false);
+    QFile blocker(Path("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const SCommandResult r = RunKest({"--netlist", strGood, Path("file/out.cir")}, m_strErr);
+    EXPECT_EQ(r.nExit, 5);
+    EXPECT_EQ(r.stderrBytes, "The netlist cannot be written: " +
+                                 QFile::encodeName(Path("file/out.cir")) + ": Not a directory\n");
+}
+
+// The program with a disk that fills up while it writes (a file-size limit in the child):
+// the old netlist stays as it was and the command fails.
+TEST_F(NetlistCommand, FullDiskKeepsTheOldOutputAndFails) {
+    const QString strKest = kest::test::BinPath("kest");
+    if (!QFile::exists(strKest))
+        GTEST_SKIP() << "kest is not built in this tree";
+    const QString strCircuit = SaveExample("example1.kst", false);
+    const QByteArray old = "* the netlist of an earlier run\n";
+    QFile out(Path("v.cir"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(old);
+    out.close();
+    QProcess kest;
+    kest.setChildProcessModifier([] { kest::test::CFileSizeLimit::ApplyInChild(64); });
+    kest.start(strKest, {"--netlist", strCircuit, Path("v.cir")});
+    ASSERT_TRUE(kest.waitForFinished(30000));
+    EXPECT_EQ(kest.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kest.exitCode(), 5);
+    EXPECT_EQ(kest.readAllStandardError(),
+              "The netlist cannot be written: " + QFile::encodeName(Path("v.cir")) +
+                  ": File too large\n");
+    EXPECT_EQ(kest::test::ReadFileBytes(Path("v.cir")), old);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"example1.kst", "v.cir"}));
+}
+
+// Only regular files are circuits: a pipe would block the program and a device never end.
+TEST_F(NetlistCommand, PipesAndDevicesAreNoCircuitFiles) {
+    const QString strKest = kest::test::BinPath("kest");
+    if (!QFile::exists(strKest))
+        GTEST_SKIP() << "kest is not built in this tree";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.kst")).constData(), 0600), 0);
+    for (const QString& strCircuit : {Path("pipe.kst"), QStringLiteral("/dev/zero")}) {
+        QProcess kest;
+        kest.start(strKest, {"--netlist", strCircuit, Path("out.cir")});
+        const bool bFinished = kest.waitForFinished(10000);
+        EXPECT_TRUE(bFinished) << strCircuit.toStdString() << " was read for 10 s";
+        if (!bFinished) {
+            kest.kill();
+            kest.waitForFinished();
+            continue;
+        }
+        EXPECT_EQ(kest.exitCode(), 2);
+        EXPECT_EQ(kest.readAllStandardError(), "Failed to open document.\n" +
+                                                   QFile::encodeName(strCircuit) +
+                                                   ": not a regular file\n");
+    }
+    EXPECT_FALSE(QFile::exists(Path("out.cir")));
 }
 
 // The program itself, when this build has it: no display, no platform chosen.

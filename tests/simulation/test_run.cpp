@@ -58,6 +58,46 @@ bool RunFilesExist() {
            dir.exists(QStringLiteral("amp.dat"));
 }
 
+// Fake engines: shell scripts that honour as much of the engine's contract as a test needs.
+// One result step (message 1025, wParam 0, lParam 0), the answer read, then death by SIGKILL.
+constexpr const char* kDiesAfterOneStep = "#!/bin/sh\n"
+                                          "printf '\\001\\004\\000\\000\\000\\000\\000\\000"
+                                          "\\000\\000\\000\\000' >&3\n"
+                                          "head -c 4 <&3 >/dev/null\n"
+                                          "echo 'fake engine: giving up' >&2\n"
+                                          "kill -9 $$\n";
+constexpr const char* kDiesAtOnce = "#!/bin/sh\nkill -9 $$\n";
+constexpr const char* kHangs = "#!/bin/sh\nexec sleep 600\n";
+
+// A program folder whose engine is a fake. With bWithKest the folder also holds the workbench
+// (a hard link, so that it finds its folder there) and its library, for whole-program tests.
+class CFakeProgramFolder {
+public:
+    CFakeProgramFolder(const char* pszEngineScript, bool bWithKest)
+        : m_dir(kest::test::BinPath(QStringLiteral("../fake-engine-XXXXXX"))) {
+        EXPECT_TRUE(m_dir.isValid());
+        QFile engine(m_dir.filePath(QStringLiteral("engine")));
+        EXPECT_TRUE(engine.open(QIODevice::WriteOnly));
+        engine.write(pszEngineScript);
+        engine.close();
+        engine.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::link(kest::test::BinPath(QStringLiteral("libkest.so")),
+                    m_dir.filePath(QStringLiteral("libkest.so")));
+        if (bWithKest) {
+            const QByteArray from = QFile::encodeName(kest::test::BinPath(QStringLiteral("kest")));
+            const QByteArray to = QFile::encodeName(Kest());
+            if (::link(from.constData(), to.constData()) != 0) {
+                EXPECT_TRUE(QFile::copy(QFile::decodeName(from), Kest()));
+            }
+        }
+    }
+    QString Path() const { return m_dir.path(); }
+    QString Kest() const { return m_dir.filePath(QStringLiteral("kest")); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
 class RunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -301,6 +341,8 @@ TEST_F(RunTest, EngineThatDiesOnItsOwnIsReaped) {
     ASSERT_TRUE(Open(doc, "divider.kst"));
     doc.StartSimulation(); // paced: it waits between steps
     ASSERT_TRUE(EngineRunner().IsRunning());
+    QString strReason;
+    QObject::connect(&doc, &CVonnDoc::SimulationFailed, [&](const QString& s) { strReason = s; });
     ::kill(EngineRunner().Pid(), SIGKILL);
     QElapsedTimer timer;
     timer.start();
@@ -309,6 +351,61 @@ TEST_F(RunTest, EngineThatDiesOnItsOwnIsReaped) {
     EXPECT_FALSE(EngineRunner().IsRunning());
     EXPECT_FALSE(HasUnreapedChildren());
     EXPECT_TRUE(doc.IsRunning());
+    // Whether or not it gave a step first, its end is reported with the signal's name.
+    EXPECT_TRUE(strReason.contains(QStringLiteral("(killed by signal 9, SIGKILL).")))
+        << strReason.toStdString();
+    EXPECT_EQ(doc.m_nRunFailure, CVonnDoc::kRunEngineFailed);
+    ExpectClean(doc);
+}
+
+// An engine that dies in the middle of a run: the circuit stays in run mode until Construct,
+// and the learner is told, in plain words, that the readings stopped and why.
+TEST_F(RunTest, EngineThatDiesMidRunIsReportedInPlainWords) {
+    CVonnDoc doc;
+    ASSERT_TRUE(Open(doc, "divider.kst"));
+    QStringList reasons;
+    QObject::connect(&doc, &CVonnDoc::SimulationFailed, [&](const QString& s) { reasons << s; });
+    const QString strSaved = ProgramState().m_strProgramFolder;
+    {
+        const CFakeProgramFolder fake(kDiesAfterOneStep, false);
+        ProgramState().m_strProgramFolder = fake.Path();
+        ASSERT_TRUE(doc.StartSimulation());
+        QElapsedTimer timer;
+        timer.start();
+        while (EngineRunner().IsRunning() && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ProgramState().m_strProgramFolder = strSaved;
+    }
+    EXPECT_FALSE(EngineRunner().IsRunning());
+    EXPECT_EQ(doc.m_nResultSteps, 1);
+    EXPECT_TRUE(doc.IsRunning());
+    EXPECT_EQ(reasons, QStringList{QStringLiteral("The simulation stopped: the engine ended "
+                                                  "unexpectedly (killed by signal 9, SIGKILL)."
+                                                  "\n\nfake engine: giving up")});
+    EXPECT_TRUE(m_messages.isEmpty());
+    ExpectClean(doc);
+}
+
+// A run folder on a full disk: the netlist is not written, no engine starts on half of one,
+// and the learner is told which file could not be written and why.
+TEST_F(RunTest, NetlistThatCannotBeWrittenIsReported) {
+    CVonnDoc doc;
+    ASSERT_TRUE(Open(doc, "divider.kst"));
+    QString strReason;
+    QObject::connect(&doc, &CVonnDoc::SimulationFailed, [&](const QString& s) { strReason = s; });
+    bool bStarted = true;
+    {
+        const kest::test::CFileSizeLimit full(16);
+        bStarted = doc.StartSimulation();
+    }
+    EXPECT_FALSE(bStarted);
+    EXPECT_TRUE(doc.IsRunning());
+    EXPECT_FALSE(EngineRunner().IsRunning());
+    EXPECT_EQ(doc.m_nRunFailure, CVonnDoc::kRunNetlistNotWritten);
+    EXPECT_EQ(strReason, QStringLiteral("The circuit cannot be simulated: its netlist cannot be "
+                                        "written.\n%1/kest.cir: File too large")
+                             .arg(ProgramState().RunFolder()));
+    EXPECT_FALSE(RunFilesExist());
     ExpectClean(doc);
 }
 
@@ -370,7 +467,10 @@ TEST_F(RunTest, RefusedCircuitSaysWhyAndMissingEngineIsReported) {
     ASSERT_TRUE(Open(doc, "divider.kst"));
     EXPECT_FALSE(doc.StartSimulation());
     ProgramState().m_strProgramFolder = strSaved;
-    EXPECT_EQ(m_messages, QStringList{QStringLiteral("Error in executing Engine.exe")});
+    EXPECT_EQ(m_messages,
+              QStringList{QStringLiteral(
+                              "Error in executing Engine.exe\n%1/engine: No such file or directory")
+                              .arg(empty.path())});
     EXPECT_FALSE(RunFilesExist());
     ExpectClean(doc);
 }
@@ -383,6 +483,7 @@ TEST(SimulateCommand, PrintsEveryComponentAfterTheSteps) {
                 QStringLiteral("--steps"), QStringLiteral("10")});
     ASSERT_TRUE(kest.waitForFinished(60000));
     EXPECT_EQ(kest.exitCode(), 0) << kest.readAllStandardError().toStdString();
+    EXPECT_TRUE(kest.readAllStandardError().isEmpty());
     const QList<QByteArray> lines = kest.readAllStandardOutput().split('\n');
     ASSERT_GE(lines.size(), 8);
     EXPECT_EQ(lines[0], "index,type,subtype,value0,value1,value2,value3");
@@ -406,4 +507,36 @@ TEST(SimulateCommand, PrintsEveryComponentAfterTheSteps) {
         EXPECT_EQ(kest.exitCode(), 2);
         EXPECT_TRUE(kest.readAllStandardError().contains(c.pszMessage));
     }
+}
+
+// An engine that dies or hangs before the steps asked for: the command says why and exits 4.
+TEST(SimulateCommand, EngineThatDiesOrHangsExitsFour) {
+    const struct {
+        const char* pszEngine;
+        QStringList extra;
+        const char* pszMessage;
+    } cases[] = {
+        {kDiesAtOnce,
+         {},
+         "The circuit cannot be simulated.\n\nThe engine ended unexpectedly (killed by signal 9, "
+         "SIGKILL).\n"},
+        {kHangs,
+         {QStringLiteral("--timeout"), QStringLiteral("1")},
+         "The simulation stopped: the engine gave no result step for 1 second.\n"},
+    };
+    for (const auto& c : cases) {
+        const CFakeProgramFolder fake(c.pszEngine, true);
+        QProcess kest;
+        kest.start(fake.Kest(),
+                   QStringList{QStringLiteral("--simulate"),
+                               kest::test::BinPath(QStringLiteral("examples/divider.kst"))} +
+                       c.extra);
+        ASSERT_TRUE(kest.waitForFinished(30000));
+        EXPECT_EQ(kest.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(kest.exitCode(), 4);
+        EXPECT_EQ(kest.readAllStandardError(), c.pszMessage);
+        // The readings are printed all the same: every component, none of them measured.
+        EXPECT_TRUE(kest.readAllStandardOutput().startsWith("index,type,subtype,"));
+    }
+    EXPECT_FALSE(HasUnreapedChildren());
 }

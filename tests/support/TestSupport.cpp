@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace kest::test {
@@ -45,6 +47,31 @@ CTemporaryXdgFolders::~CTemporaryXdgFolders() {
         else
             qunsetenv(kXdgVariables[i]);
     }
+}
+
+CFileSizeLimit::CFileSizeLimit(long long nBytes) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    m_nOldSoft = static_cast<long long>(limit.rlim_cur);
+    m_pfnOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = static_cast<rlim_t>(nBytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+CFileSizeLimit::~CFileSizeLimit() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(m_nOldSoft);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_pfnOldHandler);
+}
+
+void CFileSizeLimit::ApplyInChild(long long nBytes) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(nBytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 } // namespace kest::test

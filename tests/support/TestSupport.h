@@ -29,4 +29,21 @@ private:
     bool m_bWasSet[3] = {};
 };
 
+// A full disk, made without mounting anything: while it lives, this process cannot write a
+// file beyond nBytes (RLIMIT_FSIZE), and such a write fails with EFBIG instead of a signal.
+class CFileSizeLimit {
+public:
+    explicit CFileSizeLimit(long long nBytes);
+    ~CFileSizeLimit();
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+    // The same limit for a child between fork and exec (async-signal-safe).
+    static void ApplyInChild(long long nBytes);
+
+private:
+    long long m_nOldSoft = 0;
+    void (*m_pfnOldHandler)(int) = nullptr;
+};
+
 } // namespace kest::test
