@@ -136,24 +136,8 @@ void CVonnDoc::ReadConnections(CArchive& ar) {
         const int32_t j = ar.ReadInt32();
         if (k < 0 || size_t(k) >= comps.size() || j < 0 || size_t(j) >= wires.size())
             continue;
-        CComponent* pComp = comps[size_t(k)];
-        CWire* pWire = wires[size_t(j)];
-        // A terminal the component does not have is never stored.
-        if (t < 0 || t >= pComp->m_nTerminals)
-            continue;
-        // Records that would give a terminal two wires or a wire end two terminals are
-        // skipped: they would leave pointers that outlive what they point at.
-        if (pComp->m_pWire[t] && pComp->m_pWire[t] != pWire)
-            continue;
-        CComponent*& pEnd = f ? pWire->m_pCompA : pWire->m_pCompB;
-        int& nEndTerm = f ? pWire->m_nTermA : pWire->m_nTermB;
-        if (pEnd && (pEnd != pComp || nEndTerm != t))
-            continue;
-        if (!pEnd && pComp->m_pWire[t] == pWire)
-            continue; // already this wire's other end
-        pComp->m_pWire[t] = pWire;
-        pEnd = pComp;
-        nEndTerm = t;
+        // Records that do not fit are skipped.
+        wires[size_t(j)]->AttachEnd(f != 0, comps[size_t(k)], t);
     }
 }
 
