@@ -3,6 +3,8 @@
 #include "ClipboardData.h"
 #include "Component.h"
 #include "ComponentList.h"
+#include "Text.h"
+#include "TextList.h"
 #include "VonnDoc.h"
 #include "Wire.h"
 #include "WireList.h"
@@ -11,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 // Every terminal's wire names that terminal as one of its ends, and every wire end is held
 // by its terminal: anything else leaves a pointer that outlives what it points at.
@@ -36,6 +37,26 @@ inline bool ConnectionsHoldTogether(const CVonnDoc& doc) {
     return true;
 }
 
+// Every coordinate of the group is within a million pixels of the workbench's origin.
+inline bool LiesNearTheWorkbench(const CClipboardData& clip) {
+    constexpr qint64 kFar = 1 << 20;
+    auto near = [](qint64 n) { return n > -kFar && n < kFar; };
+    for (const CComponent* pComp : clip.m_clipComponents)
+        if (!near(pComp->m_ptPos.x()) || !near(pComp->m_ptPos.y()) || !near(pComp->m_rect.right) ||
+            !near(pComp->m_rect.bottom))
+            return false;
+    for (const CWire* pWire : clip.m_clipWires)
+        for (const QPoint& pt : pWire->m_pPoints)
+            if (!near(pt.x()) || !near(pt.y()))
+                return false;
+    for (const CText* pText : clip.m_clipTexts) {
+        const CRect& rc = pText->m_rect;
+        if (!near(rc.left) || !near(rc.top) || !near(rc.right) || !near(rc.bottom))
+            return false;
+    }
+    return true;
+}
+
 // One fuzz input: read it as clipboard data. A refused stream leaves nothing behind; an
 // accepted one pastes into a circuit that holds together, and copying that circuit gives a
 // stream that is accepted again.
@@ -48,11 +69,9 @@ inline void FuzzOneClipboard(const uint8_t* pData, size_t nSize) {
         return;
     }
     // Groups far outside any workbench are not placed: moving them would overflow.
-    const CRect box = clip.BoundingRect();
-    constexpr int kFar = 1 << 20;
-    if (std::abs(qint64(box.left)) > kFar || std::abs(qint64(box.top)) > kFar ||
-        std::abs(qint64(box.right)) > kFar || std::abs(qint64(box.bottom)) > kFar)
+    if (!LiesNearTheWorkbench(clip))
         return;
+    const CRect box = clip.BoundingRect();
     CVonnDoc doc;
     clip.PasteInto(doc, QPoint(2 - box.left, 2 - box.top));
     if (!clip.IsEmpty() || !ConnectionsHoldTogether(doc))
