@@ -26,21 +26,29 @@ std::unique_ptr<CVonnView> MakeView(CVonnDoc& doc) {
     return pView;
 }
 
+// range(0): 0 the circuit as built in code, 1 as opened from its file (laid out in memory in
+// list order, as a large circuit usually is).
+void BuildCircuit(CVonnDoc& doc, bool bOpened) {
+    kest::test::BuildGridCircuit(doc, kComponents);
+    if (bOpened)
+        doc.LoadFromBytes(doc.SaveToBytes(), nullptr);
+}
+
 void BM_SaveUndo(benchmark::State& state) {
     CVonnDoc doc;
-    kest::test::BuildGridCircuit(doc, kComponents);
+    BuildCircuit(doc, state.range(0) != 0);
     auto pView = MakeView(doc);
     for (auto _ : state)
         pView->SaveUndo();
     state.counters["bytes"] = double(pView->m_undo.Bytes().size());
     state.counters["wires"] = double(doc.m_pWires->GetCount());
 }
-BENCHMARK(BM_SaveUndo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveUndo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Each Undo writes the circuit away and reads the snapshot back in its place.
 void BM_Undo(benchmark::State& state) {
     CVonnDoc doc;
-    kest::test::BuildGridCircuit(doc, kComponents);
+    BuildCircuit(doc, false);
     auto pView = MakeView(doc);
     pView->SaveUndo();
     for (auto _ : state)
