@@ -8,6 +8,8 @@ copier=""
 trap 'exec 3>&- 2>/dev/null || true; [ -n "$copier" ] && kill "$copier" 2>/dev/null; rm -rf "$tmp"' EXIT
 # The real display's clipboard, not the in-process one of the offscreen platform.
 export QT_QPA_PLATFORM=xcb
+# Under the sanitizers: what the session bus library keeps is not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
 mkfifo "$tmp/hold"
 "$peer" copy < "$tmp/hold" > "$tmp/copy.out" &
 copier=$!
