@@ -17,6 +17,12 @@ constexpr SViewCommand kCommands[] = {
     {Cmd::Run, &CVonnView::IsRunEnabled, &CVonnView::OnRun},
     {Cmd::Construct, &CVonnView::IsRunning, &CVonnView::OnConstruct},
     {Cmd::WorkbenchSize, nullptr, &CVonnView::OnWorkbenchSize},
+    {Cmd::Delete, &CVonnView::IsDeleteEnabled, &CVonnView::OnEditDelete},
+    {Cmd::DeleteAll, &CVonnView::IsDeleteAllEnabled, &CVonnView::OnEditDeleteAll},
+    {Cmd::Cut, &CVonnView::IsCopyEnabled, &CVonnView::OnEditCut},
+    {Cmd::Copy, &CVonnView::IsCopyEnabled, &CVonnView::OnEditCopy},
+    {Cmd::Paste, &CVonnView::IsPasteEnabled, &CVonnView::OnEditPaste},
+    {Cmd::Undo, &CVonnView::IsUndoEnabled, &CVonnView::OnEditUndo},
 };
 
 const SViewCommand* FindCommand(int nId) {

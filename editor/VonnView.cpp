@@ -490,10 +490,8 @@ void CVonnView::ResetWireStates(int nState) {
 }
 
 void CVonnView::SaveUndo() {
-    if (!m_pDoc)
-        return;
-    m_undoFile = m_pDoc->SaveToBytes();
-    m_bUndoAvailable = 1;
+    if (m_pDoc)
+        m_undo.Save(*m_pDoc);
 }
 
 void CVonnView::OnUpdate(CComponent* pHint) {

@@ -2,6 +2,7 @@
 
 #include "OutlineList.h"
 #include "Rect.h"
+#include "UndoSnapshot.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -96,6 +97,11 @@ public:
     // The enable rules of the view's own commands (editor/ViewCommands.cpp).
     bool IsRevertEnabled() const;
     bool IsRunEnabled() const;
+    bool IsDeleteEnabled() const;
+    bool IsDeleteAllEnabled() const;
+    bool IsCopyEnabled() const;
+    bool IsPasteEnabled() const;
+    bool IsUndoEnabled() const;
     // The interaction mode that receives input now.
     CViewState& CurrentState() const;
 
@@ -104,6 +110,13 @@ public:
     void OnRun();
     void OnConstruct();
     void OnAddComponent(int nId);
+    // Delete, cut, copy, paste and undo (editor/EditCommands.cpp).
+    void OnEditDelete();
+    void OnEditDeleteAll();
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditUndo();
     // A double click at ptWindow: opens the property dialog of the text item or component
     // there (editor/ViewProperties.cpp).
     void EditProperties(QPoint ptWindow);
@@ -144,8 +157,7 @@ public:
     int m_nScreenDpiX = 96;
     int m_nScreenDpiY = 96;
     float m_fPrintScale = 1.0f;
-    int m_bUndoAvailable = 0;
-    QByteArray m_undoFile;
+    CUndoSnapshot m_undo;
     int m_nPlaceType = 0;
     int m_nPlaceSubType = 0;
     int m_nMode = ModeIdle;
@@ -179,6 +191,11 @@ protected:
     bool event(QEvent* pEvent) override;
 
 private:
+    // True while the circuit may be changed: construction mode, and no drag under way that
+    // holds pointers into the circuit.
+    bool IsEditable() const;
+    // Drops the pointers into the circuit that a change of the whole circuit leaves stale.
+    void ForgetCircuitPointers();
     void CreateToolBar();
     void CreateRunControls();
     void ShowRunControls(bool bShow);

@@ -114,9 +114,13 @@ void CVonnDoc::Serialize(CArchive& ar) {
         ar.WriteInt32(m_nBenchWidth);
         ar.WriteInt32(m_nBenchHeight);
         m_pWires->Serialize(ar);
-        m_pComponents->Serialize(ar);
+        // The connection records are gathered while the components are written: a large
+        // circuit is walked once, which keeps the undo snapshot before every edit quick.
+        QByteArray connections;
+        const int32_t nConnections = WriteComponentsAndConnections(ar, &connections);
         m_pTexts->Serialize(ar);
-        WriteConnections(ar);
+        ar.WriteInt32(nConnections);
+        ar.WriteBytes(connections.constData(), connections.size());
         return;
     }
     ar.ReadInt32();
@@ -138,31 +142,31 @@ void CVonnDoc::Serialize(CArchive& ar) {
     ReadConnections(ar);
 }
 
-void CVonnDoc::WriteConnections(CArchive& ar) {
+int32_t CVonnDoc::WriteComponentsAndConnections(CArchive& ar, QByteArray* pConnections) {
+    // Wires are numbered from head to tail; the wire list has just been written in that order.
     int n = 0;
-    for (CComponent* pComp : *m_pComponents)
-        pComp->m_nIndex = n++;
-    n = 0;
     for (CWire* pWire : *m_pWires)
         pWire->m_nIndex = n++;
-    int32_t nCount = 0;
-    for (const CComponent* pComp : *m_pComponents)
-        for (int i = 0; i < pComp->m_nTerminals; ++i)
-            if (pComp->m_pWire[i])
-                ++nCount;
-    ar.WriteInt32(nCount);
-    for (const CComponent* pComp : *m_pComponents) {
+    CArchive arConnections(pConnections, CArchive::Store);
+    int32_t nConnections = 0;
+    ar.WriteInt32(m_pComponents->GetCount());
+    n = 0;
+    for (CComponent* pComp : *m_pComponents) {
+        pComp->m_nIndex = n++;
+        pComp->Serialize(ar);
         for (int i = 0; i < pComp->m_nTerminals; ++i) {
             const CWire* pWire = pComp->m_pWire[i];
             if (!pWire)
                 continue;
-            ar.WriteInt32(pComp->m_nIndex);
-            ar.WriteInt32(i);
+            arConnections.WriteInt32(pComp->m_nIndex);
+            arConnections.WriteInt32(i);
             // The terminal decides too: a wire may join two terminals of one component.
-            ar.WriteInt32(pWire->m_pCompA == pComp && pWire->m_nTermA == i ? 1 : 0);
-            ar.WriteInt32(pWire->m_nIndex);
+            arConnections.WriteInt32(pWire->m_pCompA == pComp && pWire->m_nTermA == i ? 1 : 0);
+            arConnections.WriteInt32(pWire->m_nIndex);
+            ++nConnections;
         }
     }
+    return nConnections;
 }
 
 void CVonnDoc::ReadConnections(CArchive& ar) {
@@ -188,24 +192,8 @@ void CVonnDoc::ReadConnections(CArchive& ar) {
         const int32_t j = ar.ReadInt32();
         if (k < 0 || size_t(k) >= comps.size() || j < 0 || size_t(j) >= wires.size())
             continue;
-        CComponent* pComp = comps[size_t(k)];
-        CWire* pWire = wires[size_t(j)];
-        // A terminal the component does not have is never stored.
-        if (t < 0 || t >= pComp->m_nTerminals)
-            continue;
-        // Records that would give a terminal two wires or a wire end two terminals are
-        // skipped: they would leave pointers that outlive what they point at.
-        if (pComp->m_pWire[t] && pComp->m_pWire[t] != pWire)
-            continue;
-        CComponent*& pEnd = f ? pWire->m_pCompA : pWire->m_pCompB;
-        int& nEndTerm = f ? pWire->m_nTermA : pWire->m_nTermB;
-        if (pEnd && (pEnd != pComp || nEndTerm != t))
-            continue;
-        if (!pEnd && pComp->m_pWire[t] == pWire)
-            continue; // already this wire's other end
-        pComp->m_pWire[t] = pWire;
-        pEnd = pComp;
-        nEndTerm = t;
+        // Records that do not fit are skipped.
+        wires[size_t(j)]->AttachEnd(f != 0, comps[size_t(k)], t);
     }
 }
 

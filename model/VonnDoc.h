@@ -108,7 +108,9 @@ signals:
 
 private:
     void ReadConnections(CArchive& ar);
-    void WriteConnections(CArchive& ar);
+    // Writes the component list and gathers the connection records that follow the text
+    // items into *pConnections; answers their number.
+    int32_t WriteComponentsAndConnections(CArchive& ar, QByteArray* pConnections);
 
     void OnEngineEnded(int nWaitStatus, const QString& strStderr);
 

@@ -30,6 +30,23 @@ CWire::~CWire() {
         m_pCompB->DetachWire(m_nTermB, this);
 }
 
+bool CWire::AttachEnd(bool bFirst, CComponent* pComp, int t) {
+    if (!pComp || t < 0 || t >= pComp->m_nTerminals)
+        return false;
+    CComponent*& pEnd = bFirst ? m_pCompA : m_pCompB;
+    int& nEndTerm = bFirst ? m_nTermA : m_nTermB;
+    if (pEnd)
+        return pEnd == pComp && nEndTerm == t;
+    // Another wire there, or this wire's other end: either would leave a pointer that outlives
+    // what it points at.
+    if (pComp->m_pWire[t])
+        return false;
+    pComp->m_pWire[t] = this;
+    pEnd = pComp;
+    nEndTerm = t;
+    return true;
+}
+
 std::list<QPoint>::iterator CWire::Find(const QPoint* pV) {
     for (auto it = m_pPoints.begin(); it != m_pPoints.end(); ++it)
         if (&*it == pV)

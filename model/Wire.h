@@ -25,6 +25,11 @@ public:
     CWire& operator=(const CWire&) = delete;
 
     bool IsComplete() const { return m_pCompA && m_pCompB; }
+    // Makes terminal t of pComp the wire's first end (bFirst) or second end, as a connection
+    // record read from outside says. False, changing nothing, when the record does not fit:
+    // no such terminal, the terminal holds another wire or this wire's other end, or the end
+    // is already another terminal's. A record that repeats an end already made fits.
+    bool AttachEnd(bool bFirst, CComponent* pComp, int t);
 
     void ReattachFirstEnd();
     void ReattachSecondEnd();

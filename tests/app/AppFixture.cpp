@@ -41,6 +41,8 @@ void CAppTest::TearDown() {
     ProgramState().m_pfnShowMessage = nullptr;
     ProgramState().m_pfnAskYesNo = nullptr;
     ViewList().m_pRunningView = nullptr;
+    // The run folder lies in this test's folder, which goes with it.
+    ProgramState().m_strRunFolder.clear();
 }
 
 CVonnApp::EStart CAppTest::Start(const QStringList& args) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProgramState.h"
+#include "TestSupport.h"
 #include "VonnApp.h"
 
 #include <QStringList>
@@ -19,6 +20,9 @@ protected:
     QString WriteDemoCircuit(const QString& strName);
     QString ProfileText() const;
 
+    // Puts the XDG variables back when the test is over, so that tests after it do not use
+    // folders that are gone.
+    kest::test::CTemporaryXdgFolders m_restoreXdg;
     QTemporaryDir m_dir;
     std::unique_ptr<CVonnApp> m_pApp;
     QStringList m_messages;

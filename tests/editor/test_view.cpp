@@ -182,13 +182,13 @@ TEST_F(CViewTest, PaintsComponentsWiresTextsAndOutlinesWhereTheyLie) {
 
 TEST_F(CViewTest, SaveUndoKeepsTheCircuitAsAFileImage) {
     kest::test::BuildDemoCircuit(*m_pDoc);
-    EXPECT_EQ(m_pView->m_bUndoAvailable, 0);
+    EXPECT_FALSE(m_pView->m_undo.IsAvailable());
     m_pView->SaveUndo();
-    EXPECT_EQ(m_pView->m_bUndoAvailable, 1);
-    EXPECT_EQ(m_pView->m_undoFile, m_pDoc->SaveToBytes());
+    EXPECT_TRUE(m_pView->m_undo.IsAvailable());
+    EXPECT_EQ(m_pView->m_undo.Bytes(), m_pDoc->SaveToBytes());
     m_pDoc->m_nBenchWidth = 999;
     m_pView->SaveUndo();
-    EXPECT_EQ(m_pView->m_undoFile, m_pDoc->SaveToBytes());
+    EXPECT_EQ(m_pView->m_undo.Bytes(), m_pDoc->SaveToBytes());
 }
 
 TEST_F(CViewTest, RunAndConstructSwitchTheButtons) {

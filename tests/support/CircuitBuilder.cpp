@@ -105,6 +105,13 @@ void BuildDemoCircuit(CVonnDoc& doc) {
     doc.m_pTexts->AddHead(pText);
 }
 
+void SelectEverything(CVonnDoc& doc) {
+    doc.m_pComponents->SelectAll(true);
+    doc.m_pTexts->MarkAll(true);
+    for (CWire* pWire : *doc.m_pWires)
+        pWire->m_nState = CWire::Selected;
+}
+
 void BuildGridCircuit(CVonnDoc& doc, int nComponents, int nStep, int nPerRow) {
     doc.m_nBenchWidth = nPerRow * nStep + 40;
     doc.m_nBenchHeight = (nComponents / nPerRow + 1) * nStep + 40;

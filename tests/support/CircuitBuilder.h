@@ -44,6 +44,9 @@ void BuildLampLoop(CCircuitBuilder& c);
 // A small lamp circuit: battery, resistor, lamp, ammeter and switch joined by five wires
 // (two of them with bends) and one text item. Positions are fixed so pictures can be checked.
 void BuildDemoCircuit(CVonnDoc& doc);
+// Selects every component and text item and every wire (state 1), as a selection of the whole
+// circuit leaves them.
+void SelectEverything(CVonnDoc& doc);
 // n components in a grid, nStep pixels apart and nPerRow to a row, with a wire between
 // each pair of neighbours in a row.
 void BuildGridCircuit(CVonnDoc& doc, int nComponents, int nStep = 60, int nPerRow = 50);
