@@ -17,6 +17,10 @@ constexpr SViewCommand kCommands[] = {
     {Cmd::Run, &CVonnView::IsRunEnabled, &CVonnView::OnRun},
     {Cmd::Construct, &CVonnView::IsRunning, &CVonnView::OnConstruct},
     {Cmd::WorkbenchSize, nullptr, &CVonnView::OnWorkbenchSize},
+    {Cmd::Print, nullptr, &CVonnView::OnFilePrint},
+    {Cmd::PrintDirect, nullptr, &CVonnView::OnFilePrintDirect},
+    {Cmd::PrintPreview, nullptr, &CVonnView::OnFilePrintPreview},
+    {Cmd::PrintSize, nullptr, &CVonnView::OnPrintSize},
 };
 
 const SViewCommand* FindCommand(int nId) {

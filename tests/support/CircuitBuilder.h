@@ -3,6 +3,7 @@
 #include "VonnDoc.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <initializer_list>
 #include <utility>
@@ -44,6 +45,10 @@ void BuildLampLoop(CCircuitBuilder& c);
 // A small lamp circuit: battery, resistor, lamp, ammeter and switch joined by five wires
 // (two of them with bends) and one text item. Positions are fixed so pictures can be checked.
 void BuildDemoCircuit(CVonnDoc& doc);
+// A battery and a resistor inside rcFrame (at least 200 x 100), joined by two wires that run
+// along its four edges: the circuit's items span exactly rcFrame and every edge of it is drawn
+// dark, which makes where and how large a printed picture lies easy to measure.
+void BuildFramedCircuit(CVonnDoc& doc, const QRect& rcFrame);
 // n components in a grid, nStep pixels apart and nPerRow to a row, with a wire between
 // each pair of neighbours in a row.
 void BuildGridCircuit(CVonnDoc& doc, int nComponents, int nStep = 60, int nPerRow = 50);
