@@ -38,12 +38,12 @@ bool CanWrite(const QString& strPath) {
 } // namespace
 
 void CPrintJob::DrawPage(CVonnDoc& doc, QPainter& painter, QPrinter& printer, QSize screenDpi,
-                         float fScale) {
+                         float fScale, bool bPreview) {
     const SPrintLayout layout =
         CPrintPicture::Layout(CPrintPicture::ItemBounds(doc), screenDpi,
                               QSize(printer.logicalDpiX(), printer.logicalDpiY()),
                               QSize(printer.width(), printer.height()), fScale);
-    CPrintPicture::DrawPage(doc, painter, layout);
+    CPrintPicture::DrawPage(doc, painter, layout, bPreview);
 }
 
 bool CPrintJob::Print(CVonnDoc& doc, QPrinter& printer, QSize screenDpi, float fScale,

@@ -18,7 +18,8 @@ public:
     // with *pstrError beginning with kCouldNotStart, when the job could not be started.
     static bool Print(CVonnDoc& doc, QPrinter& printer, QSize screenDpi, float fScale,
                       QString* pstrError);
-    // Draws the page with a painter that is active on the printer (or on its preview).
+    // Draws the page with a painter that is active on the printer, or on its preview (which
+    // smooths the picture, being shown smaller than the page).
     static void DrawPage(CVonnDoc& doc, QPainter& painter, QPrinter& printer, QSize screenDpi,
-                         float fScale);
+                         float fScale, bool bPreview = false);
 };

@@ -94,7 +94,7 @@ void CVonnView::OnPreviewPaint(QPrinter* pPrinter) {
         return;
     }
     QPainter painter(pPrinter);
-    CPrintJob::DrawPage(*m_pDoc, painter, *pPrinter, ScreenDpi(), m_fPrintScale);
+    CPrintJob::DrawPage(*m_pDoc, painter, *pPrinter, ScreenDpi(), m_fPrintScale, true);
 }
 
 void CVonnView::OnFilePrintPreview() {

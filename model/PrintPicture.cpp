@@ -84,15 +84,16 @@ QImage CPrintPicture::Compose(CVonnDoc& doc, const CRect& rcItems) {
     return image;
 }
 
-void CPrintPicture::DrawPage(CVonnDoc& doc, QPainter& painter, const SPrintLayout& layout) {
+void CPrintPicture::DrawPage(CVonnDoc& doc, QPainter& painter, const SPrintLayout& layout,
+                             bool bSmooth) {
     if (layout.IsBlank() || layout.nWidth <= 0 || layout.nHeight <= 0)
         return;
     const QImage picture = Compose(doc, layout.rcItems);
     if (picture.isNull())
         return;
     painter.save();
-    // Pixels stay sharp squares, and a PDF keeps them without lossy compression.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // A PDF keeps the picture without lossy compression.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, bSmooth);
     painter.setRenderHint(QPainter::LosslessImageRendering, true);
     painter.drawImage(QRect(layout.ptOrigin, QSize(layout.nWidth, layout.nHeight)), picture);
     painter.restore();

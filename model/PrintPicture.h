@@ -37,6 +37,9 @@ public:
     // cannot be had.
     static QImage Compose(CVonnDoc& doc, const CRect& rcItems);
     // Composes the picture and stretches it onto the page; nothing for a blank layout or
-    // when the picture cannot be composed. The circuit is not changed.
-    static void DrawPage(CVonnDoc& doc, QPainter& painter, const SPrintLayout& layout);
+    // when the picture cannot be composed. The circuit is not changed. A printout keeps
+    // every pixel a sharp square; bSmooth blends them, for a preview shown smaller than the
+    // page, where one-pixel wires would otherwise drop out.
+    static void DrawPage(CVonnDoc& doc, QPainter& painter, const SPrintLayout& layout,
+                         bool bSmooth = false);
 };
