@@ -291,7 +291,8 @@ TEST_F(CPrintTest, PreviewShowsOnePageWithThePrintoutsPlacement) {
         ASSERT_GT(shot.rcPage.width(), 300);
         ASSERT_FALSE(shot.rcDark.isEmpty());
 
-        m_pView->OnCommand(Cmd::PrintDirect);
+        // The preview's own Print button prints through the same path as Print.
+        m_pView->OnPreviewPaint(&PrintSettings().Printer());
         const QImage page = kest::test::RasterisePdfPage(strPdf, 96);
         const QRect rcPrinted = kest::test::DarkBounds(page);
         QFile::remove(strPdf);

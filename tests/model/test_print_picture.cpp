@@ -57,6 +57,8 @@ TEST(PrintPicture, LayoutScalesTruncatesAndCentres) {
         {{0, 0, 301, 97}, kScreen, {300, 300}, {1000, 1000}, 0.25f, 235, 75, 382, 462},
         // Unequal resolutions across and down.
         {{0, 0, 100, 100}, {96, 72}, {600, 300}, {5000, 5000}, 1.0f, 625, 416, 2187, 2292},
+        // Sizes beyond 16 bits are kept whole, not wrapped (72000 would become 6464).
+        {{0, 0, 300, 200}, kScreen, kPrinter, {2000, 2000}, 60.0f, 72000, 48000, 0, 0},
         // A screen resolution never read counts as 96.
         {{0, 0, 96, 96}, {0, 0}, {300, 300}, {1000, 1000}, 1.0f, 300, 300, 350, 350},
     };
