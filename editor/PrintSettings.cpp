@@ -28,3 +28,9 @@ QPrinter& CPrintSettings::Printer() {
 void CPrintSettings::Reset() {
     m_pPrinter.reset();
 }
+
+void CPrintSettings::ReplaceIfStuck() {
+    if (m_pPrinter && m_pPrinter->printerState() == QPrinter::Active &&
+        !m_pPrinter->paintingActive())
+        m_pPrinter.reset();
+}

@@ -13,6 +13,9 @@ public:
     QPrinter& Printer();
     // Forgets the printer and its choices (tests start afresh with it).
     void Reset();
+    // A printer whose job failed to begin stays busy for good; this replaces such a printer
+    // with a new one. Only between print jobs, when no dialog holds the printer.
+    void ReplaceIfStuck();
 
     int m_nPreviewPages = 0;
 

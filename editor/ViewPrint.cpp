@@ -57,33 +57,32 @@ bool CVonnView::PrintTo(QPrinter& printer) {
         return false;
     QString strError;
     const bool bOk = CPrintJob::Print(*m_pDoc, printer, ScreenDpi(), m_fPrintScale, &strError);
-    if (!bOk) {
-        // A printer whose job failed to begin stays busy for good: start afresh with a new one.
-        if (&printer == &PrintSettings().Printer() && printer.printerState() == QPrinter::Active &&
-            !printer.paintingActive())
-            PrintSettings().Reset();
+    if (!bOk)
         ProgramState().ShowMessage(strError);
-    }
     // The end of printing repaints the whole view.
     update();
     return bOk;
 }
 
 void CVonnView::OnFilePrint() {
-    QPrinter& printer = PrintSettings().Printer();
-    QPrintDialog dlg(&printer, this);
-    // The circuit is one page.
-    dlg.setMinMax(1, 1);
-    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    const int nResult = m_pfnRunPrintDialog ? m_pfnRunPrintDialog(dlg) : dlg.exec();
-    if (nResult == QDialog::Accepted)
-        PrintTo(printer);
+    {
+        QPrinter& printer = PrintSettings().Printer();
+        QPrintDialog dlg(&printer, this);
+        // The circuit is one page.
+        dlg.setMinMax(1, 1);
+        dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        const int nResult = m_pfnRunPrintDialog ? m_pfnRunPrintDialog(dlg) : dlg.exec();
+        if (nResult == QDialog::Accepted)
+            PrintTo(printer);
+    }
+    PrintSettings().ReplaceIfStuck();
 }
 
 void CVonnView::OnFilePrintDirect() {
     PrintTo(PrintSettings().Printer());
+    PrintSettings().ReplaceIfStuck();
 }
 
 void CVonnView::OnPreviewPaint(QPrinter* pPrinter) {
@@ -98,32 +97,35 @@ void CVonnView::OnPreviewPaint(QPrinter* pPrinter) {
 }
 
 void CVonnView::OnFilePrintPreview() {
-    QPrinter& printer = PrintSettings().Printer();
-    QPrintPreviewDialog dlg(&printer, this);
-    const QString strTitle = m_pDoc ? m_pDoc->GetTitle() : QString();
-    dlg.setWindowTitle(strTitle.isEmpty() ? QStringLiteral("Print Preview")
-                                          : strTitle + QStringLiteral(" - Print Preview"));
-    connect(&dlg, &QPrintPreviewDialog::paintRequested, this, &CVonnView::OnPreviewPaint);
-    if (QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen())
-        dlg.resize(pScreen->availableSize() * 4 / 5);
-    // One page, or two side by side, as the user last chose.
-    const int nPages = PrintSettings().m_nPreviewPages;
-    auto* pPreview = dlg.findChild<QPrintPreviewWidget*>();
-    if (nPages == 2) {
-        if (QAction* pFacing = FindAction(dlg, QPrintPreviewDialog::tr("Show facing pages")))
-            pFacing->trigger();
-        else if (pPreview)
-            pPreview->setViewMode(QPrintPreviewWidget::FacingPagesView);
+    {
+        QPrintPreviewDialog dlg(&PrintSettings().Printer(), this);
+        const QString strTitle = m_pDoc ? m_pDoc->GetTitle() : QString();
+        dlg.setWindowTitle(strTitle.isEmpty() ? QStringLiteral("Print Preview")
+                                              : strTitle + QStringLiteral(" - Print Preview"));
+        connect(&dlg, &QPrintPreviewDialog::paintRequested, this, &CVonnView::OnPreviewPaint);
+        if (QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen())
+            dlg.resize(pScreen->availableSize() * 4 / 5);
+        // One page, or two side by side, as the user last chose.
+        const int nPages = PrintSettings().m_nPreviewPages;
+        auto* pPreview = dlg.findChild<QPrintPreviewWidget*>();
+        if (nPages == 2) {
+            if (QAction* pFacing = FindAction(dlg, QPrintPreviewDialog::tr("Show facing pages")))
+                pFacing->trigger();
+            else if (pPreview)
+                pPreview->setViewMode(QPrintPreviewWidget::FacingPagesView);
+        }
+        if (m_pfnRunPreviewDialog)
+            m_pfnRunPreviewDialog(dlg);
+        else
+            dlg.exec();
+        if (pPreview) {
+            const int nShown = pPreview->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;
+            if (nShown != std::max(1, nPages))
+                PrintSettings().m_nPreviewPages = nShown;
+        }
     }
-    if (m_pfnRunPreviewDialog)
-        m_pfnRunPreviewDialog(dlg);
-    else
-        dlg.exec();
-    if (pPreview) {
-        const int nShown = pPreview->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;
-        if (nShown != std::max(1, nPages))
-            PrintSettings().m_nPreviewPages = nShown;
-    }
+    // The preview's Print button may have printed.
+    PrintSettings().ReplaceIfStuck();
     update();
 }
 
