@@ -5,6 +5,8 @@
 #include "CommandIds.h"
 #include "MainFrame.h"
 #include "PaletteMenus.h"
+#include "PrintCommand.h"
+#include "PrintSettings.h"
 #include "ProgramState.h"
 #include "ResourceArt.h"
 #include "ShellRegistration.h"
@@ -25,7 +27,6 @@
 #include <QStyle>
 #include <QTimer>
 
-#include <cstdio>
 #include <initializer_list>
 
 namespace {
@@ -109,7 +110,7 @@ CVonnApp::EStart CVonnApp::InitInstance(const QStringList& args) {
     for (const QString& strArg : args) {
         if (IsSwitch(strArg, {"unregister", "unregserver"}))
             bUnregister = true;
-        else if (IsSwitch(strArg, {"p", "pt", "print-to"}))
+        else if (PrintCommand::IsPrintCommand({strArg}))
             bPrint = true;
         else if (IsSwitch(strArg, {"dde", "embedding", "automation"}))
             continue;
@@ -139,7 +140,8 @@ CVonnApp::EStart CVonnApp::InitInstance(const QStringList& args) {
     m_profile = CProfileFile();
     m_profile.Load();
     m_recent.ReadList(m_profile);
-    m_nPreviewPages = m_profile.GetInt(kSettingsSection, QStringLiteral("PreviewPages"), 0);
+    PrintSettings().m_nPreviewPages =
+        m_profile.GetInt(kSettingsSection, QStringLiteral("PreviewPages"), 0);
     // 12 (unregister): remove the shell registration and the profile, report and end.
     if (bUnregister) {
         const bool bOk = CShellRegistration::Unregister(m_profile.Path());
@@ -151,8 +153,8 @@ CVonnApp::EStart CVonnApp::InitInstance(const QStringList& args) {
         return Unregistered;
     }
     if (bPrint) {
-        // Printing from the command line comes with the printing commands.
-        std::fprintf(stderr, "kest: printing from the command line is not available yet\n");
+        // The print switches print without a window; then the program ends.
+        PrintCommand::Run(args);
         return Failed;
     }
     // 9, 10. Main frame, accepting dropped files.
@@ -196,8 +198,13 @@ void CVonnApp::SaveProfile() {
     if (m_bClassRegistered == 0 || !m_bWriteProfile)
         return;
     m_recent.WriteList(m_profile);
-    m_profile.WriteInt(kSettingsSection, QStringLiteral("PreviewPages"), m_nPreviewPages);
+    m_profile.WriteInt(kSettingsSection, QStringLiteral("PreviewPages"),
+                       PrintSettings().m_nPreviewPages);
     m_profile.Save();
+}
+
+int CVonnApp::PreviewPages() const {
+    return PrintSettings().m_nPreviewPages;
 }
 
 QList<CChildFrame*> CVonnApp::Frames() const {
@@ -247,9 +254,8 @@ void CVonnApp::OnCommand(int nId) {
 }
 
 void CVonnApp::OnPrintSetup() {
-    if (!m_pPrinter)
-        m_pPrinter = std::make_unique<QPrinter>();
-    QPageSetupDialog dlg(m_pPrinter.get(), m_pMainFrame.get());
+    // The page chosen here is the one every circuit window prints on.
+    QPageSetupDialog dlg(&PrintSettings().Printer(), m_pMainFrame.get());
     dlg.exec();
 }
 

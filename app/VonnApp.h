@@ -12,7 +12,6 @@ class CChildFrame;
 class CMainFrame;
 class CSingleInstance;
 class CVonnDoc;
-class QPrinter;
 
 // The application object: start-up and exit in their order, the circuit documents and their
 // windows, the recent-file list and the profile file, the single-instance rule and the
@@ -34,7 +33,7 @@ public:
 
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     const CRecentFileList& RecentFiles() const { return m_recent; }
-    int PreviewPages() const { return m_nPreviewPages; }
+    int PreviewPages() const;
     QList<CChildFrame*> Frames() const;
 
     void OnCommand(int nId);
@@ -73,10 +72,8 @@ private:
 
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<CSingleInstance> m_pSingleInstance;
-    std::unique_ptr<QPrinter> m_pPrinter;
     CProfileFile m_profile;
     CRecentFileList m_recent;
-    int m_nPreviewPages = 0;
     int m_nUntitled = 0;
     int m_bClassRegistered = 0;
     bool m_bWriteProfile = true;

@@ -1,4 +1,5 @@
 #include "BatchCommands.h"
+#include "PrintCommand.h"
 #include "VonnApp.h"
 
 #include <QApplication>
@@ -9,6 +10,10 @@ int main(int argc, char** argv) {
     const int nBatchResult = RunBatchCommand(argc, argv, &bHandled);
     if (bHandled)
         return nBatchResult;
+    // So do the print switches: they print on the offscreen platform and end.
+    const int nPrintResult = PrintCommand::RunFromMain(argc, argv, &bHandled);
+    if (bHandled)
+        return nPrintResult;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kest"));

@@ -23,6 +23,10 @@ constexpr SViewCommand kCommands[] = {
     {Cmd::Copy, &CVonnView::IsCopyEnabled, &CVonnView::OnEditCopy},
     {Cmd::Paste, &CVonnView::IsPasteEnabled, &CVonnView::OnEditPaste},
     {Cmd::Undo, &CVonnView::IsUndoEnabled, &CVonnView::OnEditUndo},
+    {Cmd::Print, nullptr, &CVonnView::OnFilePrint},
+    {Cmd::PrintDirect, nullptr, &CVonnView::OnFilePrintDirect},
+    {Cmd::PrintPreview, nullptr, &CVonnView::OnFilePrintPreview},
+    {Cmd::PrintSize, nullptr, &CVonnView::OnPrintSize},
 };
 
 const SViewCommand* FindCommand(int nId) {

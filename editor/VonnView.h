@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRegion>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,6 +18,7 @@
 #include <unordered_map>
 
 class CComponent;
+class CPrintSizeDlg;
 class CText;
 class CViewState;
 class CVonnDoc;
@@ -24,6 +26,9 @@ class CWire;
 class CWorkbenchSizeDlg;
 class QComboBox;
 class QLabel;
+class QPrintDialog;
+class QPrintPreviewDialog;
+class QPrinter;
 class QScrollBar;
 class QToolButton;
 
@@ -134,6 +139,18 @@ public:
     // the screen's refresh rate; this paints what is gathered now.
     void FlushRunChanges();
 
+    // Printing the circuit on one page (editor/ViewPrint.cpp).
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
+    void OnPrintSize();
+    // Prints the page on the printer as it is set; false after showing why the job could not
+    // start.
+    bool PrintTo(QPrinter& printer);
+    // The preview asks for its page, or its Print button for the printout.
+    void OnPreviewPaint(QPrinter* pPrinter);
+    QSize ScreenDpi() const { return QSize(m_nScreenDpiX, m_nScreenDpiY); }
+
     // Composes the visible part of the workbench inside clip (client coordinates) into the
     // back buffer, as a paint does; the benchmark and the tests call it directly.
     void ComposeBackBuffer(const QRect& rcClip);
@@ -150,6 +167,10 @@ public:
 
     // How the Workbench Size dialog is shown; tests drive it without an event loop.
     std::function<int(CWorkbenchSizeDlg&)> m_pfnRunSizeDialog;
+    // Likewise the Print Size dialog, the print dialog and the print preview.
+    std::function<int(CPrintSizeDlg&)> m_pfnRunPrintSizeDialog;
+    std::function<int(QPrintDialog&)> m_pfnRunPrintDialog;
+    std::function<int(QPrintPreviewDialog&)> m_pfnRunPreviewDialog;
 
     int m_bRubberBand = 0;
     CRect m_rcRubberBand;

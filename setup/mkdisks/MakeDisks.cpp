@@ -195,10 +195,15 @@ int main(int argc, char** argv) {
     const QString reference = outDir.filePath(QStringLiteral("reference"));
     qint64 nInstalled = 0;
     for (SProductFile& file : products.m_aFiles) {
-        Stage(file, stage, false);
+        // The SZDD coding packs at most 18 bytes into 17 bits, so a file of more than 8.5 disks
+        // can never fit on one: such a program goes straight to its stripped copy, which spares
+        // mscompress minutes of hopeless work.
+        const bool bHopeless = QFileInfo(file.m_strBuildPath).size() > 9 * qint64(kDiskBytes);
+        if (!bHopeless)
+            Stage(file, stage, false);
         file.m_strReference = file.m_strBuildPath;
         // A program too large for one disk even compressed ships without debugging information.
-        if (file.m_nDiskSize > kDiskBytes) {
+        if (bHopeless || file.m_nDiskSize > kDiskBytes) {
             Stage(file, stage, true);
             file.m_strReference = reference + QLatin1Char('/') + file.m_strInstalled;
             CopyOrFail(stage + QLatin1Char('/') + file.m_strInstalled, file.m_strReference);

@@ -13,4 +13,9 @@ set -- "$examples"/*.kst
 if [ -f "$1" ]; then
     xvfb-run -a -s "-screen 0 1280x900x24" "$screens" "$out/examples" "$@"
 fi
+# The print preview of an example, at 100 % and 200 %, and the Print Size dialog.
+print_screens="$(dirname "$screens")/kest_screens_print"
+if [ -x "$print_screens" ] && [ -f "$examples/lamp.kst" ]; then
+    xvfb-run -a -s "-screen 0 1280x900x24" "$print_screens" "$out/print" "$examples/lamp.kst"
+fi
 echo "screenshots in $out"

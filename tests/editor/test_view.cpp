@@ -194,7 +194,7 @@ TEST_F(CViewTest, SaveUndoKeepsTheCircuitAsAFileImage) {
 TEST_F(CViewTest, RunAndConstructSwitchTheButtons) {
     EXPECT_TRUE(m_pView->IsCommandEnabled(Cmd::Run));
     EXPECT_FALSE(m_pView->IsCommandEnabled(Cmd::Construct));
-    EXPECT_FALSE(m_pView->IsCommandEnabled(Cmd::Print)); // printing comes later
+    EXPECT_TRUE(m_pView->IsCommandEnabled(Cmd::Print));
     m_pView->RunButton()->click();
     EXPECT_TRUE(m_pView->IsRunning());
     EXPECT_TRUE(m_pView->ConstructButton()->isEnabled());

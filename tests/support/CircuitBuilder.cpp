@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace kest::test {
 
 CComponent* Place(CVonnDoc& doc, int nType, int nSubType, QPoint pt) {
@@ -110,6 +112,27 @@ void SelectEverything(CVonnDoc& doc) {
     doc.m_pTexts->MarkAll(true);
     for (CWire* pWire : *doc.m_pWires)
         pWire->m_nState = CWire::Selected;
+}
+
+void BuildFramedCircuit(CVonnDoc& doc, const QRect& rcFrame) {
+    const int L = rcFrame.left(), T = rcFrame.top(), R = rcFrame.right(), B = rcFrame.bottom();
+    CComponent* pBattery = Place(doc, Kind::Supply, Kind::Battery, {L + 40, T + 40});
+    CComponent* pResistor = Place(doc, Kind::Resistor, Kind::FixedResistor, {L + 140, T + 40});
+    auto addBend = [](CWire* pWire, QPoint pt) {
+        const auto last = std::prev(pWire->m_pPoints.end());
+        pWire->InsertVertex(pt, &*std::prev(last), &*last);
+    };
+    // Right, top and left edges: from the resistor's right terminal round to the battery's left.
+    CWire* pTop = Connect(doc, pResistor, 1, pBattery, 0);
+    const QPoint from = pTop->m_pPoints.front(), to = pTop->m_pPoints.back();
+    for (QPoint pt : {QPoint(R, from.y()), QPoint(R, T), QPoint(L, T), QPoint(L, to.y())})
+        addBend(pTop, pt);
+    // The bottom edge: from the battery's right terminal down and along to the resistor's left.
+    CWire* pBottom = Connect(doc, pBattery, 1, pResistor, 0);
+    const QPoint a = pBottom->m_pPoints.front(), b = pBottom->m_pPoints.back();
+    for (QPoint pt : {QPoint(a.x() + 10, a.y()), QPoint(a.x() + 10, B), QPoint(b.x() - 10, B),
+                      QPoint(b.x() - 10, b.y())})
+        addBend(pBottom, pt);
 }
 
 void BuildGridCircuit(CVonnDoc& doc, int nComponents, int nStep, int nPerRow) {

@@ -3,6 +3,7 @@
 #include "VonnDoc.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <initializer_list>
 #include <utility>
@@ -47,6 +48,10 @@ void BuildDemoCircuit(CVonnDoc& doc);
 // Selects every component and text item and every wire (state 1), as a selection of the whole
 // circuit leaves them.
 void SelectEverything(CVonnDoc& doc);
+// A battery and a resistor inside rcFrame (at least 200 x 100), joined by two wires that run
+// along its four edges: the circuit's items span exactly rcFrame and every edge of it is drawn
+// dark, which makes where and how large a printed picture lies easy to measure.
+void BuildFramedCircuit(CVonnDoc& doc, const QRect& rcFrame);
 // n components in a grid, nStep pixels apart and nPerRow to a row, with a wire between
 // each pair of neighbours in a row.
 void BuildGridCircuit(CVonnDoc& doc, int nComponents, int nStep = 60, int nPerRow = 50);
