@@ -15,6 +15,7 @@
 #include "VonnView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -53,9 +54,9 @@ CVonnApp::CVonnApp() {
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         return button == QMessageBox::Yes ? Yes : button == QMessageBox::No ? No : Cancel;
     };
-    m_pfnGetOpenFileName = [] {
+    m_pfnGetOpenFileName = [](const QString& strFolder) {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Open"),
-                                            QString(), QString::fromLatin1(kFilter));
+                                            strFolder, QString::fromLatin1(kFilter));
     };
     m_pfnGetSaveFileName = [](const QString& strDefault) {
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Save As"),
@@ -74,6 +75,16 @@ CVonnApp* CVonnApp::Instance() {
 
 QString CVonnApp::HelpFilePath() {
     return ProgramState().ProgramFile(QStringLiteral("kest.html"));
+}
+
+QString CVonnApp::OpenFolder() const {
+    if (!m_recent.Files().isEmpty()) {
+        const QString strFolder = QFileInfo(m_recent.Files().first()).absolutePath();
+        if (QFileInfo(strFolder).isDir())
+            return strFolder;
+    }
+    const QString strExamples = ProgramState().ProgramFile(QStringLiteral("examples"));
+    return QFileInfo(strExamples).isDir() ? strExamples : QDir::homePath();
 }
 
 namespace {
@@ -280,7 +291,7 @@ CChildFrame* CVonnApp::OnFileNew() {
 }
 
 void CVonnApp::OnFileOpen() {
-    const QString strPath = m_pfnGetOpenFileName ? m_pfnGetOpenFileName() : QString();
+    const QString strPath = m_pfnGetOpenFileName ? m_pfnGetOpenFileName(OpenFolder()) : QString();
     if (!strPath.isEmpty())
         OpenDocumentFile(strPath);
 }

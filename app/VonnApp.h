@@ -53,10 +53,13 @@ public:
     void SaveProfile();
 
     static QString HelpFilePath();
+    // Where File Open starts: the folder used last (that of the newest recent file), the
+    // first time the examples beside the program.
+    QString OpenFolder() const;
 
     // How questions and file names are asked; tests answer them without dialogs.
     std::function<EAnswer(const QString&)> m_pfnAskSave;
-    std::function<QString()> m_pfnGetOpenFileName;
+    std::function<QString(const QString& strFolder)> m_pfnGetOpenFileName;
     std::function<QString(const QString& strDefault)> m_pfnGetSaveFileName;
     // Single-instance socket name; tests use names of their own.
     QString m_strInstanceName;

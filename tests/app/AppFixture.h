@@ -17,6 +17,8 @@ protected:
     void TearDown() override;
     CVonnApp::EStart Start(const QStringList& args = {});
     QString WriteDemoCircuit(const QString& strName);
+    // A battery, a resistor and a lamp in a loop: a circuit that runs.
+    QString WriteLampLoop(const QString& strName);
     QString ProfileText() const;
 
     QTemporaryDir m_dir;

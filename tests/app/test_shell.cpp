@@ -145,7 +145,8 @@ TEST_F(CAppTest, MenusCarryEveryItemAndTheirEnabledRules) {
                            "-", "&Delete\tDel", "&Select all components\tCtrl+A",
                            "Delete all components\tCtrl+Shift+X",
                            "Remove all connections\tCtrl+Shift+Y"}));
-    EXPECT_EQ(Labels(menus[3]), (QStringList{"&Cascade", "&Tile", "&Arrange Icons"}));
+    EXPECT_EQ(Labels(menus[3]),
+              (QStringList{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1 Untitled-1"}));
     EXPECT_EQ(Labels(menus[4]),
               (QStringList{"&Help Topics\tF1", "-", "&About 'Selvik Electronics Workbench' ..."}));
 
