@@ -407,3 +407,30 @@ TEST(SimulateCommand, PrintsEveryComponentAfterTheSteps) {
         EXPECT_TRUE(kest.readAllStandardError().contains(c.pszMessage));
     }
 }
+
+TEST(SimulateCommand, LeavesTheRunFilesOfAWorkbenchAlone) {
+    // A workbench on this display is running a circuit: its run files are in the display's
+    // run folder.
+    const QString strFolder = ProgramState().RunFolder();
+    ASSERT_FALSE(strFolder.isEmpty());
+    const char* const names[] = {"kest.cir", "temp.dat", "amp.dat"};
+    for (const char* pszName : names) {
+        QFile file(strFolder + QLatin1Char('/') + QLatin1String(pszName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("the workbench's ") + pszName);
+    }
+    QProcess kest;
+    kest.start(kest::test::BinPath(QStringLiteral("kest")),
+               {QStringLiteral("--simulate"),
+                kest::test::BinPath(QStringLiteral("examples/divider.kst")),
+                QStringLiteral("--steps"), QStringLiteral("10")});
+    ASSERT_TRUE(kest.waitForFinished(60000));
+    EXPECT_EQ(kest.exitCode(), 0) << kest.readAllStandardError().toStdString();
+    for (const char* pszName : names)
+        EXPECT_EQ(kest::test::ReadFileBytes(strFolder + QLatin1Char('/') + QLatin1String(pszName)),
+                  QByteArray("the workbench's ") + pszName);
+    // The command's own folder is gone with it.
+    EXPECT_EQ(QDir(strFolder + QStringLiteral("/..")).entryList({QStringLiteral("batch-*")}),
+              QStringList());
+    CVonnDoc::DeleteRunFiles();
+}
