@@ -2,6 +2,7 @@
 
 #include "ComponentKinds.h"
 #include "EditorArt.h"
+#include "IconArt.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -105,30 +106,9 @@ QPixmap CResourceArt::VolumeRamp() {
 }
 
 QIcon CResourceArt::AppIcon() {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(255, 220, 90));
-    p.setPen(QPen(Qt::black, 2));
-    p.drawEllipse(QPointF(16, 13), 10, 10);
-    p.drawLine(QPointF(9, 6), QPointF(23, 20));
-    p.drawLine(QPointF(9, 20), QPointF(23, 6));
-    p.fillRect(QRectF(11, 24, 10, 6), QColor(90, 90, 90));
-    return QIcon(QPixmap::fromImage(image));
+    return QIcon(QPixmap::fromImage(IconArt::ProgramIcon(32)));
 }
 
 QIcon CResourceArt::DocumentIcon() {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setBrush(Qt::white);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawRect(6, 2, 20, 28);
-    p.setPen(QPen(Qt::black, 2));
-    p.drawLine(9, 12, 15, 12);
-    p.drawRect(15, 9, 6, 6);
-    p.drawLine(21, 12, 23, 12);
-    p.drawLine(9, 22, 23, 22);
-    return QIcon(QPixmap::fromImage(image));
+    return QIcon(QPixmap::fromImage(IconArt::DocumentIcon(32)));
 }
