@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QTreeView>
 
 #include <cstdio>
 #include <initializer_list>
@@ -55,12 +57,14 @@ CVonnApp::CVonnApp() {
         return button == QMessageBox::Yes ? Yes : button == QMessageBox::No ? No : Cancel;
     };
     m_pfnGetOpenFileName = [](const QString& strFolder) {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Open"),
-                                            strFolder, QString::fromLatin1(kFilter));
+        const auto pDialog =
+            MakeFileDialog(QApplication::activeWindow(), QStringLiteral("Open"), strFolder, false);
+        return pDialog->exec() == QDialog::Accepted ? pDialog->selectedFiles().value(0) : QString();
     };
     m_pfnGetSaveFileName = [](const QString& strDefault) {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Save As"),
-                                            strDefault, QString::fromLatin1(kFilter));
+        const auto pDialog = MakeFileDialog(QApplication::activeWindow(), QStringLiteral("Save As"),
+                                            strDefault, true);
+        return pDialog->exec() == QDialog::Accepted ? pDialog->selectedFiles().value(0) : QString();
     };
 }
 
@@ -75,6 +79,21 @@ CVonnApp* CVonnApp::Instance() {
 
 QString CVonnApp::HelpFilePath() {
     return ProgramState().ProgramFile(QStringLiteral("kest.html"));
+}
+
+std::unique_ptr<QFileDialog> CVonnApp::MakeFileDialog(QWidget* pParent, const QString& strCaption,
+                                                      const QString& strPath, bool bSave) {
+    auto pDialog =
+        std::make_unique<QFileDialog>(pParent, strCaption, strPath, QString::fromLatin1(kFilter));
+    pDialog->setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    pDialog->setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    pDialog->setViewMode(QFileDialog::Detail);
+    pDialog->resize(760, 460);
+    // A desktop's own dialog has no such list.
+    if (auto* pList = pDialog->findChild<QTreeView*>())
+        for (int nColumn = 1; nColumn < pList->header()->count(); ++nColumn)
+            pList->header()->setSectionResizeMode(nColumn, QHeaderView::ResizeToContents);
+    return pDialog;
 }
 
 QString CVonnApp::OpenFolder() const {

@@ -12,7 +12,9 @@ class CChildFrame;
 class CMainFrame;
 class CSingleInstance;
 class CVonnDoc;
+class QFileDialog;
 class QPrinter;
+class QWidget;
 
 // The application object: start-up and exit in their order, the circuit documents and their
 // windows, the recent-file list and the profile file, the single-instance rule and the
@@ -56,6 +58,10 @@ public:
     // Where File Open starts: the folder used last (that of the newest recent file), the
     // first time the examples beside the program.
     QString OpenFolder() const;
+    // The dialog of File Open and Save As: circuit files in a detailed list whose size, type
+    // and date columns show their texts whole.
+    static std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* pParent, const QString& strCaption,
+                                                       const QString& strPath, bool bSave);
 
     // How questions and file names are asked; tests answer them without dialogs.
     std::function<EAnswer(const QString&)> m_pfnAskSave;

@@ -15,13 +15,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QShortcut>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
 #include <map>
@@ -300,4 +303,31 @@ TEST_F(FramesTest, FileOpenStartsInTheExamplesThenInTheFolderLastUsed) {
     m_pApp->m_strInstanceName = QStringLiteral("SelvikVonn-test-frames-%1").arg(quintptr(this));
     ASSERT_EQ(Start(), CVonnApp::Started);
     EXPECT_EQ(m_pApp->OpenFolder(), m_dir.path());
+}
+
+TEST_F(FramesTest, FileDialogShowsTheTypeOfCircuitFilesWhole) {
+    StartWith(1);
+    WriteDemoCircuit(QStringLiteral("shown.kst"));
+    const auto pDialog =
+        CVonnApp::MakeFileDialog(m_pFrame, QStringLiteral("Open"), m_dir.path(), false);
+    pDialog->show();
+    auto* pList = pDialog->findChild<QTreeView*>();
+    ASSERT_NE(pList, nullptr);
+    // The list fills in the background.
+    QString strType;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QAbstractItemModel* pModel = pList->model();
+            for (int nRow = 0; nRow < pModel->rowCount(pList->rootIndex()); ++nRow) {
+                const QModelIndex name = pModel->index(nRow, 0, pList->rootIndex());
+                if (name.data().toString() == QLatin1String("shown.kst"))
+                    strType = name.siblingAtColumn(2).data().toString();
+            }
+            return !strType.isEmpty();
+        },
+        5000));
+    EXPECT_EQ(strType, QStringLiteral("Electronics Files"));
+    Settle();
+    EXPECT_GE(pList->header()->sectionSize(2), pList->fontMetrics().horizontalAdvance(strType))
+        << strType.toStdString();
 }
