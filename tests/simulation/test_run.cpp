@@ -151,7 +151,7 @@ TEST_F(RunTest, AmmeterInTheLampCircuitReadsThreeVoltsOverTwentyOneOhms) {
     ASSERT_TRUE(Open(doc, "lamp.kst"));
     Run(doc, 5);
     EXPECT_NEAR(Find(doc, 1, 1)->m_fValue[3], 3.0 / 21.0, kLampAmps);
-    EXPECT_EQ(Find(doc, 3, 8)->m_fValue[2], 0.1f); // 2.86 V on a 6 V lamp: dark
+    EXPECT_EQ(Find(doc, 3, 8)->m_fValue[2], 1.1f); // 2.86 V on a 3 V lamp: it lights
     ExpectClean(doc);
 }
 
