@@ -242,7 +242,7 @@ void MakeZener(CBuilder& b) {
 void MakeAmplifier(CBuilder& b) {
     b.Title(300, 25, "Inverting amplifier, gain 10",
             "the oscilloscope: the output is ten times the input, upside down");
-    b.SetOrigin(0, 50);
+    b.SetOrigin(0, 60);
     CComponent* pSine = b.Add(Source, Sine, 40, 240, 0, {0.5f, 100});
     CComponent* pJIn = b.Add(Connection, JunctionTee, 80, 155, 0);
     CComponent* pR1 = b.Add(Resistor, FixedResistor, 150, 155, 0, {10000});
