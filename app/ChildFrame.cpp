@@ -8,6 +8,7 @@
 #include "VonnView.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 
 CChildFrame::CChildFrame(CVonnDoc* pDoc, QWidget* pParent) : QMdiSubWindow(pParent), m_pDoc(pDoc) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -18,6 +19,19 @@ CChildFrame::CChildFrame(CVonnDoc* pDoc, QWidget* pParent) : QMdiSubWindow(pPare
     connect(m_pDoc, &CVonnDoc::TitleChanged, this, &CChildFrame::UpdateCaption);
     UpdateCaption();
     resize(640, 480);
+    // The system menu binds keys of its own (Close on Ctrl+W); where the main frame's
+    // accelerators bind the same key, the key would be ambiguous and reach either at random.
+    if (QMenu* pMenu = systemMenu())
+        for (QAction* pAction : pMenu->actions()) {
+            QList<QKeySequence> keys = pAction->shortcuts();
+            keys.removeIf([](const QKeySequence& key) {
+                for (const CMainFrame::SAccelerator& a : CMainFrame::Accelerators())
+                    if (key == QKeySequence(QString::fromLatin1(a.szKey)))
+                        return true;
+                return false;
+            });
+            pAction->setShortcuts(keys);
+        }
 }
 
 CChildFrame::~CChildFrame() {

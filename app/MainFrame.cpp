@@ -11,6 +11,7 @@
 #include "VolumeDlg.h"
 #include "VonnApp.h"
 #include "VonnView.h"
+#include "WindowArrange.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -162,6 +164,7 @@ void CMainFrame::BuildMenus() {
     MakeAction(m_actions129, pEdit, "Delete all components\tCtrl+Shift+X", Cmd::DeleteAll);
     MakeAction(m_actions129, pEdit, "Remove all connections\tCtrl+Shift+Y", Cmd::RemoveConnections);
     QMenu* pWindow = newMenu(m_menus129, "&Window");
+    m_pWindowMenu = pWindow;
     MakeAction(m_actions129, pWindow, "&Cascade", Cmd::Cascade);
     MakeAction(m_actions129, pWindow, "&Tile", Cmd::Tile);
     MakeAction(m_actions129, pWindow, "&Arrange Icons", Cmd::ArrangeIcons);
@@ -200,6 +203,12 @@ QAction* CMainFrame::Action(int nId) const {
     }
     if (nId == Cmd::RecentFile && !m_recentActions.empty())
         return m_recentActions.front();
+    if (nId >= Cmd::FirstWindow) {
+        for (QAction* pAction : m_windowActions)
+            if (pAction->data().toInt() == nId)
+                return pAction;
+        return nullptr;
+    }
     const auto& actions = m_bCircuitMenu ? m_actions129 : m_actions128;
     const auto it = actions.find(nId);
     return it == actions.end() ? nullptr : it->second;
@@ -241,6 +250,8 @@ bool CMainFrame::IsCommandEnabled(int nId) const {
         if (nId >= Cmd::RecentFile && nId < Cmd::RecentFile + CRecentFileList::kSize)
             return CVonnApp::Instance() &&
                    nId - Cmd::RecentFile < CVonnApp::Instance()->RecentFiles().Files().size();
+        if (nId >= Cmd::FirstWindow)
+            return nId - Cmd::FirstWindow < m_pMdiArea->subWindowList().size();
         return false;
     }
 }
@@ -276,34 +287,63 @@ void CMainFrame::OnCommand(int nId) {
         close();
         break;
     case Cmd::Cascade:
-        m_pMdiArea->cascadeSubWindows();
+        CWindowArrange::Cascade(m_pMdiArea);
         break;
     case Cmd::Tile:
-        m_pMdiArea->tileSubWindows();
+        CWindowArrange::Tile(m_pMdiArea);
         break;
     case Cmd::ArrangeIcons:
-        ArrangeIcons();
+        CWindowArrange::ArrangeIcons(m_pMdiArea);
         break;
     case Cmd::FileClose:
         if (CChildFrame* pChild = ActiveChild())
             pChild->close();
         break;
     default:
-        if (pApp)
+        if (nId >= Cmd::FirstWindow)
+            ActivateWindow(nId - Cmd::FirstWindow);
+        else if (pApp)
             pApp->OnCommand(nId);
         break;
     }
     UpdateMenus();
 }
 
-void CMainFrame::ArrangeIcons() {
-    int x = 0;
-    const int y = m_pMdiArea->viewport()->height();
-    for (QMdiSubWindow* pSub : m_pMdiArea->subWindowList())
-        if (pSub->isMinimized()) {
-            pSub->move(x, y - pSub->height());
-            x += pSub->width();
-        }
+void CMainFrame::ActivateWindow(int nIndex) {
+    const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList();
+    if (nIndex < 0 || nIndex >= windows.size())
+        return;
+    QMdiSubWindow* pSub = windows[nIndex];
+    if (pSub->isMinimized())
+        pSub->showNormal();
+    m_pMdiArea->setActiveSubWindow(pSub);
+}
+
+void CMainFrame::FillWindowList() {
+    for (QAction* pAction : m_windowActions) {
+        m_pWindowMenu->removeAction(pAction);
+        pAction->deleteLater();
+    }
+    m_windowActions.clear();
+    const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList();
+    if (windows.isEmpty())
+        return;
+    m_windowActions.push_back(m_pWindowMenu->addSeparator());
+    for (int i = 0; i < windows.size(); ++i) {
+        QString strTitle = windows[i]->windowTitle();
+        strTitle.replace(QLatin1Char('&'), QLatin1String("&&"));
+        // The first nine are reached by their digit.
+        const QString strText = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(strTitle)
+                                      : QStringLiteral("%1 %2").arg(i + 1).arg(strTitle);
+        QAction* pAction = m_pWindowMenu->addAction(strText);
+        const int nId = Cmd::FirstWindow + i;
+        pAction->setData(nId);
+        pAction->setObjectName(QStringLiteral("cmd%1").arg(nId));
+        pAction->setCheckable(true);
+        pAction->setChecked(windows[i] == m_pMdiArea->activeSubWindow());
+        connect(pAction, &QAction::triggered, this, [this, nId] { ExecuteCommand(nId); });
+        m_windowActions.push_back(pAction);
+    }
 }
 
 void CMainFrame::ShowHelp() {
@@ -342,6 +382,7 @@ void CMainFrame::UpdateMenus() {
             pAction->setEnabled(IsCommandEnabled(nId));
     QAction* pPlaceholder = actions[Cmd::RecentFile];
     FillRecentFiles(qobject_cast<QMenu*>(pPlaceholder->parent()), pPlaceholder);
+    FillWindowList();
     if (CPaletteMenus::Instance().IsBuilt())
         if (CVonnView* pView = ActiveView())
             CPaletteMenus::Instance().EnableGroups(!pView->IsRunning());

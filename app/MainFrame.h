@@ -59,7 +59,9 @@ private:
     void ShowMenuBar(bool bCircuit);
     void FillRecentFiles(QMenu* pMenu, QAction* pPlaceholder);
     void OnSubWindowActivated();
-    void ArrangeIcons();
+    // The Window menu ends with the open circuit windows, the active one checked.
+    void FillWindowList();
+    void ActivateWindow(int nIndex);
     void ShowHelp();
 
     QMdiArea* m_pMdiArea;
@@ -69,6 +71,8 @@ private:
     std::vector<QMenu*> m_menus128;
     std::vector<QMenu*> m_menus129;
     std::vector<QAction*> m_recentActions;
+    QMenu* m_pWindowMenu = nullptr;
+    std::vector<QAction*> m_windowActions;
     std::vector<QShortcut*> m_shortcuts;
     CHelpWindow* m_pHelp = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "ComponentKinds.h"
 #include "EditorArt.h"
+#include "IconArt.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -47,28 +48,30 @@ QImage CResourceArt::AboutPicture() {
     sky.setColorAt(0, QColor(16, 40, 96));
     sky.setColorAt(1, QColor(40, 96, 160));
     p.fillRect(image.rect(), sky);
-    // A small circuit: battery, switch and a lit lamp on a loop of wire.
-    p.setPen(QPen(QColor(230, 230, 230), 3));
+    // A small circuit: battery, switch and a lit lamp on a loop of wire. The lamp's rays
+    // keep clear of the right-hand edge.
+    const QColor wire(230, 230, 230);
+    const QColor gap(28, 70, 128);
+    p.setPen(QPen(wire, 3));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(300, 50, 160, 110));
-    p.setPen(QPen(QColor(230, 230, 230), 3));
-    p.fillRect(QRectF(290, 90, 20, 30), QColor(28, 70, 128));
-    p.drawLine(QPointF(288, 96), QPointF(312, 96));
-    p.drawLine(QPointF(294, 112), QPointF(306, 112));
+    p.drawRect(QRectF(310, 50, 130, 110));
+    p.fillRect(QRectF(300, 90, 20, 30), gap);
+    p.drawLine(QPointF(298, 96), QPointF(322, 96));
+    p.drawLine(QPointF(304, 112), QPointF(316, 112));
     p.setBrush(QColor(255, 230, 110));
     p.setPen(QPen(QColor(250, 250, 200), 3));
-    p.drawEllipse(QPointF(460, 105), 18, 18);
-    p.drawLine(QPointF(448, 93), QPointF(472, 117));
-    p.drawLine(QPointF(448, 117), QPointF(472, 93));
+    p.drawEllipse(QPointF(440, 105), 18, 18);
+    p.drawLine(QPointF(428, 93), QPointF(452, 117));
+    p.drawLine(QPointF(428, 117), QPointF(452, 93));
     p.setPen(QPen(QColor(255, 230, 110, 120), 2));
     for (int i = 0; i < 8; ++i) {
         const double a = i * 3.14159265 / 4;
-        p.drawLine(QPointF(460 + 24 * std::cos(a), 105 + 24 * std::sin(a)),
-                   QPointF(460 + 32 * std::cos(a), 105 + 32 * std::sin(a)));
+        p.drawLine(QPointF(440 + 24 * std::cos(a), 105 + 24 * std::sin(a)),
+                   QPointF(440 + 32 * std::cos(a), 105 + 32 * std::sin(a)));
     }
-    p.fillRect(QRectF(360, 150, 40, 20), QColor(28, 70, 128));
-    p.setPen(QPen(QColor(230, 230, 230), 3));
-    p.drawLine(QPointF(360, 160), QPointF(395, 146));
+    p.fillRect(QRectF(355, 150, 40, 20), gap);
+    p.setPen(QPen(wire, 3));
+    p.drawLine(QPointF(355, 160), QPointF(390, 146));
     p.setPen(Qt::white);
     QFont title = NameFont(30);
     title.setBold(true);
@@ -103,30 +106,9 @@ QPixmap CResourceArt::VolumeRamp() {
 }
 
 QIcon CResourceArt::AppIcon() {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(255, 220, 90));
-    p.setPen(QPen(Qt::black, 2));
-    p.drawEllipse(QPointF(16, 13), 10, 10);
-    p.drawLine(QPointF(9, 6), QPointF(23, 20));
-    p.drawLine(QPointF(9, 20), QPointF(23, 6));
-    p.fillRect(QRectF(11, 24, 10, 6), QColor(90, 90, 90));
-    return QIcon(QPixmap::fromImage(image));
+    return QIcon(QPixmap::fromImage(IconArt::ProgramIcon(32)));
 }
 
 QIcon CResourceArt::DocumentIcon() {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setBrush(Qt::white);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawRect(6, 2, 20, 28);
-    p.setPen(QPen(Qt::black, 2));
-    p.drawLine(9, 12, 15, 12);
-    p.drawRect(15, 9, 6, 6);
-    p.drawLine(21, 12, 23, 12);
-    p.drawLine(9, 22, 23, 22);
-    return QIcon(QPixmap::fromImage(image));
+    return QIcon(QPixmap::fromImage(IconArt::DocumentIcon(32)));
 }

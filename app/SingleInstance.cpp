@@ -20,7 +20,9 @@ CSingleInstance::CSingleInstance(QString strName, QObject* pParent)
 CSingleInstance::~CSingleInstance() = default;
 
 QString CSingleInstance::DefaultName() {
-    return QStringLiteral("SelvikVonn-%1").arg(::getuid());
+    // A window lookup finds windows on the user's own desktop only: each display has its own
+    // workbench.
+    return QStringLiteral("SelvikVonn-%1-%2").arg(::getuid()).arg(CProgramState::DisplayName());
 }
 
 bool CSingleInstance::IsListening() const {
@@ -33,11 +35,12 @@ bool CSingleInstance::Claim(const QString& strMessage) {
         strLockFolder = QDir::tempPath();
     QLockFile lock(strLockFolder + QLatin1Char('/') + m_strName + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(kTimeoutMs)) {
+    if (!lock.tryLock(kTimeoutMs) && lock.error() == QLockFile::LockFailedError) {
         // Another start has held the lock for seconds: it is (becoming) the first.
         SendToRunning(strMessage);
         return false;
     }
+    // A lock that cannot be made at all guards nothing: go on without it.
     if (SendToRunning(strMessage))
         return false;
     m_pServer = new QLocalServer(this);

@@ -17,8 +17,10 @@
 #include "VonnView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -26,6 +28,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QTreeView>
 
 #include <initializer_list>
 
@@ -54,13 +57,15 @@ CVonnApp::CVonnApp() {
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         return button == QMessageBox::Yes ? Yes : button == QMessageBox::No ? No : Cancel;
     };
-    m_pfnGetOpenFileName = [] {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Open"),
-                                            QString(), QString::fromLatin1(kFilter));
+    m_pfnGetOpenFileName = [](const QString& strFolder) {
+        const auto pDialog =
+            MakeFileDialog(QApplication::activeWindow(), QStringLiteral("Open"), strFolder, false);
+        return pDialog->exec() == QDialog::Accepted ? pDialog->selectedFiles().value(0) : QString();
     };
     m_pfnGetSaveFileName = [](const QString& strDefault) {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Save As"),
-                                            strDefault, QString::fromLatin1(kFilter));
+        const auto pDialog = MakeFileDialog(QApplication::activeWindow(), QStringLiteral("Save As"),
+                                            strDefault, true);
+        return pDialog->exec() == QDialog::Accepted ? pDialog->selectedFiles().value(0) : QString();
     };
 }
 
@@ -75,6 +80,31 @@ CVonnApp* CVonnApp::Instance() {
 
 QString CVonnApp::HelpFilePath() {
     return ProgramState().ProgramFile(QStringLiteral("kest.html"));
+}
+
+std::unique_ptr<QFileDialog> CVonnApp::MakeFileDialog(QWidget* pParent, const QString& strCaption,
+                                                      const QString& strPath, bool bSave) {
+    auto pDialog =
+        std::make_unique<QFileDialog>(pParent, strCaption, strPath, QString::fromLatin1(kFilter));
+    pDialog->setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    pDialog->setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    pDialog->setViewMode(QFileDialog::Detail);
+    pDialog->resize(760, 460);
+    // A desktop's own dialog has no such list.
+    if (auto* pList = pDialog->findChild<QTreeView*>())
+        for (int nColumn = 1; nColumn < pList->header()->count(); ++nColumn)
+            pList->header()->setSectionResizeMode(nColumn, QHeaderView::ResizeToContents);
+    return pDialog;
+}
+
+QString CVonnApp::OpenFolder() const {
+    if (!m_recent.Files().isEmpty()) {
+        const QString strFolder = QFileInfo(m_recent.Files().first()).absolutePath();
+        if (QFileInfo(strFolder).isDir())
+            return strFolder;
+    }
+    const QString strExamples = ProgramState().ProgramFile(QStringLiteral("examples"));
+    return QFileInfo(strExamples).isDir() ? strExamples : QDir::homePath();
 }
 
 namespace {
@@ -286,7 +316,7 @@ CChildFrame* CVonnApp::OnFileNew() {
 }
 
 void CVonnApp::OnFileOpen() {
-    const QString strPath = m_pfnGetOpenFileName ? m_pfnGetOpenFileName() : QString();
+    const QString strPath = m_pfnGetOpenFileName ? m_pfnGetOpenFileName(OpenFolder()) : QString();
     if (!strPath.isEmpty())
         OpenDocumentFile(strPath);
 }

@@ -12,6 +12,8 @@ class CChildFrame;
 class CMainFrame;
 class CSingleInstance;
 class CVonnDoc;
+class QFileDialog;
+class QWidget;
 
 // The application object: start-up and exit in their order, the circuit documents and their
 // windows, the recent-file list and the profile file, the single-instance rule and the
@@ -52,10 +54,17 @@ public:
     void SaveProfile();
 
     static QString HelpFilePath();
+    // Where File Open starts: the folder used last (that of the newest recent file), the
+    // first time the examples beside the program.
+    QString OpenFolder() const;
+    // The dialog of File Open and Save As: circuit files in a detailed list whose size, type
+    // and date columns show their texts whole.
+    static std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* pParent, const QString& strCaption,
+                                                       const QString& strPath, bool bSave);
 
     // How questions and file names are asked; tests answer them without dialogs.
     std::function<EAnswer(const QString&)> m_pfnAskSave;
-    std::function<QString()> m_pfnGetOpenFileName;
+    std::function<QString(const QString& strFolder)> m_pfnGetOpenFileName;
     std::function<QString(const QString& strDefault)> m_pfnGetSaveFileName;
     // Single-instance socket name; tests use names of their own.
     QString m_strInstanceName;

@@ -43,6 +43,8 @@ enum : int {
     DefaultHelp = 57671,
     NextPane = 57680,
     PrevPane = 57681,
+    // The Window menu numbers the open circuit windows with commands from here on.
+    FirstWindow = 65280,
 };
 } // namespace Cmd
 

@@ -103,15 +103,12 @@ CVonnView::CVonnView(CVonnDoc* pDoc, QWidget* pParent)
 }
 
 CVonnView::~CVonnView() {
-    // A running view that goes away ends its run as Construct would.
-    if (IsRunning()) {
-        SoundService().StopEffects();
-        ViewList().m_pRunningView = nullptr;
-        emit ViewList().EnableComponents(true);
-        if (m_pDoc)
-            m_pDoc->StopSimulation();
-    }
+    const bool bRunning = IsRunning();
     ViewList().RemoveView(this);
+    // A running view that goes away ends its run as Construct would, and every other view may
+    // run again.
+    if (bRunning)
+        EndRun();
 }
 
 bool CVonnView::IsRunning() const {
@@ -567,9 +564,16 @@ void CVonnView::OnRun() {
 void CVonnView::OnConstruct() {
     if (!IsRunning())
         return;
+    EndRun();
+    emit RunStopped();
+    update();
+}
+
+void CVonnView::EndRun() {
     SoundService().StopEffects();
     ViewList().m_pRunningView = nullptr;
-    m_pDoc->StopSimulation();
+    if (m_pDoc)
+        m_pDoc->StopSimulation();
     m_runPaintTimer.stop();
     m_rgnRunDirty = QRegion();
     m_bReadingsDirty = false;
@@ -578,8 +582,6 @@ void CVonnView::OnConstruct() {
     emit ViewList().EnableComponents(true);
     for (CVonnView* pView : ViewList().Views())
         pView->UpdateToolBar();
-    emit RunStopped();
-    update();
 }
 
 void CVonnView::OnAddComponent(int nId) {

@@ -220,6 +220,9 @@ private:
     void CreateToolBar();
     void CreateRunControls();
     void ShowRunControls(bool bShow);
+    // Ends this view's run: engine, run files and sound stopped, editing and every view's
+    // Run button enabled again.
+    void EndRun();
     void LayoutChildren(int cx, int cy);
     void OnReadingsChanged();
     void ScheduleRunPaint();

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,24 +42,75 @@ QString CProgramState::ProgramFile(const QString& strName) const {
     return m_strProgramFolder + QLatin1Char('/') + strName;
 }
 
+namespace {
+
+// $XDG_RUNTIME_DIR/kest, else /tmp/kest-<uid>.
+QString UserRunFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return runtime + QStringLiteral("/kest");
+    return QStringLiteral("/tmp/kest-%1").arg(::getuid());
+}
+
+// Makes the folder with mode 0700 if it is missing. A folder that someone else made (in /tmp
+// anyone can) must not be used for our run files.
+bool MakeOwnFolder(const QString& strFolder) {
+    const QByteArray path = QFile::encodeName(strFolder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+}
+
+} // namespace
+
+QString CProgramState::DisplayName() {
+    QString strName = qEnvironmentVariable("DISPLAY");
+    if (!strName.isEmpty()) {
+        // ":0" and ":0.0" are the same display.
+        const qsizetype nColon = strName.lastIndexOf(QLatin1Char(':'));
+        const qsizetype nDot = strName.indexOf(QLatin1Char('.'), nColon + 1);
+        if (nColon >= 0 && nDot > nColon)
+            strName.truncate(nDot);
+    } else {
+        strName = qEnvironmentVariable("WAYLAND_DISPLAY");
+    }
+    strName.replace(QLatin1Char('/'), QLatin1Char('_'));
+    strName.truncate(100);
+    if (strName.isEmpty() || strName == QLatin1String(".") || strName == QLatin1String(".."))
+        return QStringLiteral("nodisplay");
+    return strName;
+}
+
 QString CProgramState::RunFolder() {
     if (!m_strRunFolder.isEmpty())
         return m_strRunFolder;
-    QString folder;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-        folder = runtime + QStringLiteral("/kest");
-    else
-        folder = QStringLiteral("/tmp/kest-%1").arg(::getuid());
-    const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+    const QString strUser = UserRunFolder();
+    const QString strFolder = strUser + QLatin1Char('/') + DisplayName();
+    if (!MakeOwnFolder(strUser) || !MakeOwnFolder(strFolder))
         return {};
-    struct stat st;
-    // A folder in /tmp that someone else made must not be used for our run files.
-    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return {};
-    m_strRunFolder = folder;
+    m_strRunFolder = strFolder;
     return m_strRunFolder;
+}
+
+bool CProgramState::UsePrivateRunFolder() {
+    ReleaseRunFolder();
+    const QString strUser = UserRunFolder();
+    if (!MakeOwnFolder(strUser))
+        return false;
+    QByteArray path = QFile::encodeName(strUser + QStringLiteral("/batch-XXXXXX"));
+    if (!::mkdtemp(path.data()))
+        return false;
+    m_strRunFolder = QFile::decodeName(path);
+    m_bPrivateRunFolder = true;
+    return true;
+}
+
+void CProgramState::ReleaseRunFolder() {
+    if (m_bPrivateRunFolder)
+        QDir(m_strRunFolder).removeRecursively();
+    m_bPrivateRunFolder = false;
+    m_strRunFolder.clear();
 }
 
 void CProgramState::CreateDrawTools() {

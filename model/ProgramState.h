@@ -23,9 +23,18 @@ public:
     const QString& ProgramFolder() const { return m_strProgramFolder; }
     QString ProgramFile(const QString& strName) const;
 
-    // The per-user folder for kest.cir, temp.dat and amp.dat: $XDG_RUNTIME_DIR/kest, else
-    // /tmp/kest-<uid>, created with mode 0700. Empty when it cannot be made.
+    // The folder for kest.cir, temp.dat and amp.dat of this process. Below the per-user
+    // folder ($XDG_RUNTIME_DIR/kest, else /tmp/kest-<uid>, mode 0700) each workbench has a
+    // subfolder named after its display, so that workbenches on two displays never share run
+    // files. Empty when it cannot be made.
     QString RunFolder();
+    // Window-less commands run in a fresh private subfolder instead, which ReleaseRunFolder
+    // removes again; false when it cannot be made.
+    bool UsePrivateRunFolder();
+    void ReleaseRunFolder();
+    // The display this process shows its windows on, as one file-name component: $DISPLAY
+    // without its screen number, else $WAYLAND_DISPLAY, else "nodisplay".
+    static QString DisplayName();
 
     void CreateDrawTools();
     void DeleteDrawTools();
@@ -39,6 +48,7 @@ public:
     int m_nVScrollWidth = 16;
     int m_nHScrollHeight = 16;
     QString m_strRunFolder;
+    bool m_bPrivateRunFolder = false;
     // The component library that pictures are loaded from, opened by name for every load.
     QString m_strLibraryName = QString::fromLatin1(kLibraryName);
     // Shows a message box of the workbench; the model has no windows, so the shell sets it.

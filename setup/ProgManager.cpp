@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -19,6 +20,13 @@ bool Commit(QSaveFile& file, QTextStream& out) {
     }
     return file.commit();
 }
+
+const QString kHelpViewer = QStringLiteral("winhlp32 ");
+// The theme's own icons for what has no picture of its own.
+const QString kGroupIcon = QStringLiteral("applications-science");
+const QString kHelpIcon = QStringLiteral("help-browser");
+constexpr int kMaxIconSide = 512;
+constexpr qint64 kMaxIconBytes = 1024 * 1024;
 
 QString SafeFileName(const QString& str) {
     QString name;
@@ -105,7 +113,6 @@ QString CProgManager::GroupFolder(const QString& strGroup) const {
 }
 
 QString CProgManager::ExecLine(const QString& strCommandLine) {
-    static const QString kHelpViewer = QStringLiteral("winhlp32 ");
     if (strCommandLine.startsWith(kHelpViewer))
         return QLatin1String("xdg-open ") + QuoteArgument(strCommandLine.mid(kHelpViewer.size()));
     return QuoteArgument(strCommandLine);
@@ -144,7 +151,8 @@ bool CProgManager::CreateGroup(const QString& strGroup) {
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QTextStream out(&file);
-    out << "[Desktop Entry]\nType=Directory\nName=" << EscapeValue(strGroup) << "\n";
+    out << "[Desktop Entry]\nType=Directory\nName=" << EscapeValue(strGroup) << "\n"
+        << "Icon=" << kGroupIcon << "\n";
     if (!Commit(file, out))
         return false;
     m_strGroup = strGroup;
@@ -192,8 +200,9 @@ bool CProgManager::AddItem(const QString& strCommandLine, const QString& strTitl
         path = base + QLatin1Char('-') + QString::number(n) + QLatin1String(".desktop");
 
     QString program = strCommandLine;
-    if (program.startsWith(QLatin1String("winhlp32 ")))
-        program = program.mid(9);
+    if (program.startsWith(kHelpViewer))
+        program = program.mid(kHelpViewer.size());
+    const QString icon = InstallItemIcon(strCommandLine);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -202,8 +211,32 @@ bool CProgManager::AddItem(const QString& strCommandLine, const QString& strTitl
         << "Type=Application\n"
         << "Name=" << EscapeValue(strTitle) << "\n"
         << "Exec=" << EscapeValue(ExecLine(strCommandLine)) << "\n"
-        << "Path=" << EscapeValue(QFileInfo(program).path()) << "\n"
-        << "Terminal=false\n"
+        << "Path=" << EscapeValue(QFileInfo(program).path()) << "\n";
+    if (!icon.isEmpty())
+        out << "Icon=" << EscapeValue(icon) << "\n";
+    out << "Terminal=false\n"
         << "Categories=Education;Electronics;\n";
     return Commit(file, out);
+}
+
+QString CProgManager::InstallItemIcon(const QString& strCommandLine) {
+    if (strCommandLine.startsWith(kHelpViewer))
+        return kHelpIcon;
+    const QString picture = strCommandLine + QLatin1String(".png");
+    QImageReader reader(picture, "png");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() != size.height() || size.width() > kMaxIconSide)
+        return {};
+    QFile source(picture);
+    if (!source.open(QIODevice::ReadOnly) || source.size() > kMaxIconBytes)
+        return {};
+    const QByteArray bytes = source.readAll();
+    const QString name = SafeFileName(QFileInfo(strCommandLine).fileName());
+    const QString folder =
+        m_strDataHome + QStringLiteral("/icons/hicolor/%1x%1/apps").arg(size.width());
+    QSaveFile target(folder + QLatin1Char('/') + name + QLatin1String(".png"));
+    if (!QDir().mkpath(folder) || !target.open(QIODevice::WriteOnly) ||
+        target.write(bytes) != bytes.size() || !target.flush() || !target.commit())
+        return {};
+    return name;
 }

@@ -158,8 +158,11 @@ bool CSetupEngine::CopyFiles() {
         for (qsizetype n = 0; n < sources.size() && n < targets.size(); ++n) {
             m_pUi->SetInstalling(sources[n]);
             const int nResult = CopyFile(sources[n], targets[n]);
-            if (nResult == kCopied)
+            if (nResult == kCopied) {
+                m_pUi->FileCopied(m_strDestination + QLatin1Char('/') +
+                                  SetupPaths::ToPosix(targets[n]));
                 continue;
+            }
             bOk = false;
             if (nResult == kAborted)
                 break;

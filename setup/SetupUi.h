@@ -21,6 +21,8 @@ public:
     // The modeless progress page.
     virtual void ShowProgress(bool bShow) = 0;
     virtual void SetInstalling(const QString& strName) = 0;
+    // strPath, a file below the destination, has been written completely.
+    virtual void FileCopied(const QString& strPath) { (void)strPath; }
     virtual void StepProgress() = 0;
     // Lets pending window events run, so that the progress page redraws and Abort works.
     virtual void ProcessEvents() = 0;

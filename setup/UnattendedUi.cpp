@@ -21,35 +21,33 @@ void CUnattendedUi::Print(const QString& strText) {
     std::fflush(m_pOut);
 }
 
+// The pages' own texts (click Continue, ...) speak to a person at the window; here only what
+// was done is printed: the destination, every file copied, then the outcome.
 int CUnattendedUi::ShowLicence() {
-    Print(Text(SetupText::kLicenceIntro));
-    Print(Text(SetupText::kLicenceQuestion));
     return 1004;
 }
 
 int CUnattendedUi::ShowWelcome() {
-    Print(Text(SetupText::kWelcomeGreeting));
-    Print(Text(SetupText::kWelcomeProceed));
     return 1000;
 }
 
 int CUnattendedUi::ShowDestination(QString& strDir) {
-    Print(Text(SetupText::kDestinationIntro));
     // The destination is given once; a second showing has no answer left but to leave.
     if (m_bDestinationGiven)
         return 2;
     m_bDestinationGiven = true;
     QString dir;
     if (!SetupPaths::MakeDestination(m_strDestination, &dir)) {
-        Print(Text(SetupText::kCannotCreateDestination));
+        Print(Text(SetupText::kCannotCreateDestination) + QLatin1Char(' ') + m_strDestination);
         return 2;
     }
     strDir = dir;
+    Print(QStringLiteral("Installing into %1").arg(dir));
     return 1000;
 }
 
 int CUnattendedUi::ShowExistingCopy() {
-    Print(Text(SetupText::kExistingCopy));
+    Print(QStringLiteral("Replacing the copy that is there"));
     return 1000;
 }
 
@@ -59,7 +57,6 @@ int CUnattendedUi::ShowDiskSpace() {
 }
 
 int CUnattendedUi::ShowQuitConfirm() {
-    Print(Text(SetupText::kQuitLine1) + QLatin1Char(' ') + Text(SetupText::kQuitLine2));
     return 1001;
 }
 
@@ -71,26 +68,25 @@ void CUnattendedUi::ShowDone() {
     Print(Text(SetupText::kDone));
 }
 
-void CUnattendedUi::ShowProgress(bool bShow) {
-    if (bShow && !m_bProgressShown)
-        Print(Text(SetupText::kInProgress));
-    m_bProgressShown = m_bProgressShown || bShow;
-}
+void CUnattendedUi::ShowProgress(bool) {}
 
-void CUnattendedUi::SetInstalling(const QString& strName) {
-    Print(Text(SetupText::kInstalling) + QLatin1Char(' ') + strName);
+void CUnattendedUi::SetInstalling(const QString&) {}
+
+void CUnattendedUi::FileCopied(const QString& strPath) {
+    Print(QStringLiteral("Copied %1").arg(strPath));
 }
 
 int CUnattendedUi::ShowNextDisk(QString& strPath) {
-    Print(Text(SetupText::kNextDisk));
-    if (m_astrDiskFolders.isEmpty())
+    if (m_astrDiskFolders.isEmpty()) {
+        Print(QStringLiteral("No folder given for the next disk"));
         return 1001;
+    }
     const QString path = m_astrDiskFolders.takeFirst();
     if (path.isEmpty() || !SetupPaths::IsUsableFolder(path)) {
-        if (!path.isEmpty())
-            Print(Text(SetupText::kEnterSource));
+        Print(Text(SetupText::kEnterSource) + QLatin1Char(' ') + path);
         return 1001;
     }
     strPath = path;
+    Print(QStringLiteral("Next disk from %1").arg(path));
     return 1000;
 }

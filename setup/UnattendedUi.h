@@ -5,9 +5,10 @@
 #include <QStringList>
 #include <cstdio>
 
-// Answers every page as a scripted install would, printing each page's text to a stream:
-// the licence is accepted, strDestination is the destination, an existing copy is installed
-// over, and each further disk comes from the next of astrDiskFolders. Anything else quits.
+// Answers every page as a scripted install would and prints what it does to a stream: the
+// licence is accepted, strDestination is the destination, an existing copy is installed over,
+// and each further disk comes from the next of astrDiskFolders. Anything else quits. The
+// output names the destination and every file copied, then ends with the outcome.
 class CUnattendedUi : public CSetupUi {
 public:
     CUnattendedUi(const QString& strDestination, const QStringList& astrDiskFolders,
@@ -23,6 +24,7 @@ public:
     void ShowDone() override;
     void ShowProgress(bool bShow) override;
     void SetInstalling(const QString& strName) override;
+    void FileCopied(const QString& strPath) override;
     void StepProgress() override {}
     void ProcessEvents() override {}
     bool IsAborted() const override { return false; }
@@ -35,5 +37,4 @@ private:
     QStringList m_astrDiskFolders;
     FILE* m_pOut;
     bool m_bDestinationGiven = false;
-    bool m_bProgressShown = false;
 };

@@ -82,6 +82,14 @@ int RunSimulateCommand(int argc, char** argv) {
         std::fprintf(stderr, "The program folder's path is too long.\n");
         return kExitUsage;
     }
+    // Run files of its own, so that a workbench on this display is not disturbed.
+    if (!state.UsePrivateRunFolder()) {
+        std::fprintf(stderr, "Cannot make a folder for the run files.\n");
+        return 2;
+    }
+    struct SReleaseRunFolder {
+        ~SReleaseRunFolder() { ProgramState().ReleaseRunFolder(); }
+    } releaseRunFolder;
     CVonnDoc doc;
     QString strError;
     if (!doc.OnOpenDocument(QString::fromLocal8Bit(pszCircuit), &strError)) {

@@ -26,7 +26,8 @@ namespace {
 
 constexpr int kSteps = 20000;
 
-// The lamp circuit of the first netlist example: 3 V, 1 Ohm, a 1.8 W 6 V lamp, an ammeter.
+// The lamp example: 3 V, 1 Ohm, a lamp of 20 Ohm (3 V, 0.45 W) and an ammeter, as in the first
+// netlist example.
 void BuildLampCircuit(CVonnDoc& doc) {
     QString strError;
     doc.OnOpenDocument(QStringLiteral(KEST_BIN_DIR "/examples/lamp.kst"), &strError);

@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     // Whatever of the product the build holds now. The installer refuses a size of 0: an empty
     // product still counts one kilobyte.
     CProductList products;
-    for (const char* pszName : {"kest", "libkest.so", "engine"})
+    for (const char* pszName : {"kest", "libkest.so", "engine", "kest.png"})
         products.Add(QString::fromLatin1(pszName), bin + QLatin1Char('/') + pszName);
     products.AddTree(bin + QLatin1String("/sound"), QStringLiteral("sound/"), {"*.wav"});
     products.AddTree(source + QLatin1String("/resources/sound"), QStringLiteral("sound/"),

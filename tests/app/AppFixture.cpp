@@ -18,7 +18,7 @@ void CAppTest::SetUp() {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path() + QStringLiteral("/runtime")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/data")));
-    ProgramState().m_strRunFolder.clear();
+    ProgramState().ReleaseRunFolder();
     ProgramState().m_pfnShowMessage = [this](const QString& s) { m_messages << s; };
     ProgramState().m_pfnAskYesNo = [this](const QString& s) {
         m_questions << s;
@@ -40,6 +40,8 @@ void CAppTest::TearDown() {
     m_pApp.reset();
     ProgramState().m_pfnShowMessage = nullptr;
     ProgramState().m_pfnAskYesNo = nullptr;
+    // The run folder lay in this test's private folders, which go now.
+    ProgramState().ReleaseRunFolder();
     ViewList().m_pRunningView = nullptr;
     // The run folder lies in this test's folder, which goes with it.
     ProgramState().m_strRunFolder.clear();
@@ -57,6 +59,15 @@ QString CAppTest::WriteDemoCircuit(const QString& strName) {
     const QString strPath = m_dir.path() + QLatin1Char('/') + strName;
     QString strError;
     EXPECT_TRUE(doc.OnSaveDocument(strPath, &strError)) << strError.toStdString();
+    return strPath;
+}
+
+QString CAppTest::WriteLampLoop(const QString& strName) {
+    kest::test::CCircuitBuilder circuit;
+    kest::test::BuildLampLoop(circuit);
+    const QString strPath = m_dir.path() + QLatin1Char('/') + strName;
+    QString strError;
+    EXPECT_TRUE(circuit.m_doc.OnSaveDocument(strPath, &strError)) << strError.toStdString();
     return strPath;
 }
 

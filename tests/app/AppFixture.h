@@ -18,6 +18,8 @@ protected:
     void TearDown() override;
     CVonnApp::EStart Start(const QStringList& args = {});
     QString WriteDemoCircuit(const QString& strName);
+    // A battery, a resistor and a lamp in a loop: a circuit that runs.
+    QString WriteLampLoop(const QString& strName);
     QString ProfileText() const;
 
     // Puts the XDG variables back when the test is over, so that tests after it do not use

@@ -1,7 +1,10 @@
 // Opens circuits in the workbench under a virtual display and saves screenshots of the main
-// window: with the circuit, and with the Components menu and one of its submenus open.
+// window: with each circuit maximized, with three circuits cascaded and the Window menu open
+// (given three circuits or more), and with the Components menu and one of its submenus open.
 //   kest_screens OUT_FOLDER [CIRCUIT.kst ...]   (without circuits a demo circuit is used)
+#include "ChildFrame.h"
 #include "CircuitBuilder.h"
+#include "CommandIds.h"
 #include "MainFrame.h"
 #include "PaletteMenus.h"
 #include "VonnApp.h"
@@ -74,11 +77,30 @@ int main(int argc, char** argv) {
     Settle(800);
     int nShot = 0;
     for (const QString& strCircuit : circuits) {
-        if (!app.OpenDocumentFile(strCircuit))
+        CChildFrame* pChild = app.OpenDocumentFile(strCircuit);
+        if (!pChild)
             continue;
+        pChild->showMaximized();
         Settle(500);
         const QString strBase = QFileInfo(strCircuit).completeBaseName();
         GrabScreen(QStringLiteral("%1/%2-%3.png").arg(strOut).arg(++nShot).arg(strBase));
+    }
+
+    // Three circuits cascaded, with the Window menu listing them.
+    if (circuits.size() >= 3) {
+        app.CloseAllDocuments();
+        for (int i = 0; i < 3; ++i)
+            app.OpenDocumentFile(circuits[i]);
+        pFrame->ExecuteCommand(Cmd::Cascade);
+        Settle(300);
+        for (QMenu* pMenu : pFrame->MenuBarMenus())
+            if (pMenu->title() == QLatin1String("&Window")) {
+                pFrame->menuBar()->setActiveAction(pMenu->menuAction());
+                Settle(500);
+                GrabScreen(QStringLiteral("%1/%2-window-menu.png").arg(strOut).arg(++nShot));
+                pMenu->close();
+                Settle(200);
+            }
     }
 
     // The Components menu with its Connections submenu open.

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Screenshots of the workbench for a reviewer: a demo circuit, every example circuit, then
-# property dialogs.
+# Screenshots of the workbench for a reviewer: a demo circuit, every example circuit (three of
+# them also with the Window menu open) and the Components menu, then property dialogs.
 #   screenshots.sh KEST_SCREENS OUT_FOLDER EXAMPLES_FOLDER [KEST_SCREENS_DIALOGS]
 set -eu
 screens="$1"; out="$2"; examples="$3"; dialogs="${4:-}"

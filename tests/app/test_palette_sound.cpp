@@ -232,6 +232,28 @@ TEST(About, CentresOnTheScreen) {
     EXPECT_EQ(frame.top() - screen.top(), (screen.height() - frame.height()) / 2);
 }
 
+TEST(About, ShowsThePictureWholeAndClearOfItsEdges) {
+    // Whatever the picture shows keeps this far from its edges, so that nothing runs into the
+    // frame of the caption-less box.
+    constexpr int kMargin = 12;
+    const QImage picture = CResourceArt::AboutPicture().convertToFormat(QImage::Format_RGB32);
+    const int w = picture.width(), h = picture.height();
+    for (int y = 0; y < h; ++y) {
+        // The sky is a vertical gradient: a row without drawing has one colour.
+        const QRgb sky = picture.pixel(0, y);
+        const bool bEdgeRow = y < kMargin || y >= h - kMargin;
+        for (int x = 0; x < w; ++x) {
+            if (bEdgeRow || x < kMargin || x >= w - kMargin) {
+                ASSERT_EQ(picture.pixel(x, y), sky) << "drawing at " << x << "," << y;
+            }
+        }
+    }
+    CAboutDlg dlg;
+    dlg.show();
+    const QImage shown = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(0, 0, w, h), picture);
+}
+
 TEST(SingleInstance, ASecondClaimHandsItsMessageToTheFirst) {
     const QString strName =
         QStringLiteral("SelvikVonn-unit-%1").arg(QCoreApplication::applicationPid());

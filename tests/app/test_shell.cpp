@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -148,7 +149,8 @@ TEST_F(CAppTest, MenusCarryEveryItemAndTheirEnabledRules) {
                            "-", "&Delete\tDel", "&Select all components\tCtrl+A",
                            "Delete all components\tCtrl+Shift+X",
                            "Remove all connections\tCtrl+Shift+Y"}));
-    EXPECT_EQ(Labels(menus[3]), (QStringList{"&Cascade", "&Tile", "&Arrange Icons"}));
+    EXPECT_EQ(Labels(menus[3]),
+              (QStringList{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1 Untitled-1"}));
     EXPECT_EQ(Labels(menus[4]),
               (QStringList{"&Help Topics\tF1", "-", "&About 'Selvik Electronics Workbench' ..."}));
 
@@ -311,8 +313,21 @@ TEST_F(CAppTest, StartRegistersTheCircuitTypeAndUnregisterRemovesItWithTheProfil
     const QByteArray desktop = kest::test::ReadFileBytes(CShellRegistration::DesktopEntryPath());
     EXPECT_TRUE(desktop.contains("MimeType=application/x-kest;\n"));
     EXPECT_TRUE(desktop.contains("/kest\" %f\n"));
-    EXPECT_TRUE(kest::test::ReadFileBytes(CShellRegistration::MimePackagePath())
-                    .contains("<glob pattern=\"*.kst\"/>"));
+    // A handler of circuit files, not a second menu entry beside the installer's; with the
+    // program's icon from the theme.
+    EXPECT_TRUE(desktop.contains("\nNoDisplay=true\n"));
+    EXPECT_TRUE(desktop.contains("\nIcon=kest\n"));
+    const QByteArray mime = kest::test::ReadFileBytes(CShellRegistration::MimePackagePath());
+    EXPECT_TRUE(mime.contains("<glob pattern=\"*.kst\"/>"));
+    // File dialogs and file managers call circuit files by this name.
+    EXPECT_TRUE(mime.contains("<comment>Electronics Files</comment>"));
+    const QStringList icons = {CShellRegistration::IconPath("apps", "kest"),
+                               CShellRegistration::IconPath("mimetypes", "application-x-kest")};
+    for (const QString& strIcon : icons) {
+        EXPECT_TRUE(
+            strIcon.startsWith(m_dir.path() + QStringLiteral("/data/icons/hicolor/48x48/")));
+        EXPECT_EQ(QImage(strIcon).size(), QSize(48, 48)) << strIcon.toStdString();
+    }
     m_pApp->ExitInstance(0);
     ASSERT_FALSE(ProfileText().isEmpty());
 
@@ -325,5 +340,7 @@ TEST_F(CAppTest, StartRegistersTheCircuitTypeAndUnregisterRemovesItWithTheProfil
             "System registry entries have been removed and the INI file (if any) was deleted."));
     EXPECT_FALSE(QFileInfo::exists(CShellRegistration::DesktopEntryPath()));
     EXPECT_FALSE(QFileInfo::exists(CShellRegistration::MimePackagePath()));
+    for (const QString& strIcon : icons)
+        EXPECT_FALSE(QFileInfo::exists(strIcon));
     EXPECT_TRUE(ProfileText().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "ProgramState.h"
 #include "Wire.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -317,4 +318,86 @@ TEST(ProgramState, ScopeNumbersCountUpAndRunFolderIsPrivate) {
     ASSERT_FALSE(strFolder.isEmpty());
     EXPECT_TRUE(QFileInfo(strFolder).isDir());
     EXPECT_EQ(QFileInfo(strFolder).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+}
+
+namespace {
+
+// Sets DISPLAY and WAYLAND_DISPLAY (empty: unset) while it lives.
+class CDisplayEnvironment {
+public:
+    CDisplayEnvironment(const char* pszDisplay, const char* pszWayland) {
+        for (int i = 0; i < 2; ++i) {
+            m_bWasSet[i] = qEnvironmentVariableIsSet(kNames[i]);
+            m_saved[i] = qgetenv(kNames[i]);
+        }
+        Set(pszDisplay, pszWayland);
+    }
+    ~CDisplayEnvironment() {
+        for (int i = 0; i < 2; ++i)
+            m_bWasSet[i] ? qputenv(kNames[i], m_saved[i]) : qunsetenv(kNames[i]);
+    }
+    void Set(const char* pszDisplay, const char* pszWayland) {
+        const char* values[] = {pszDisplay, pszWayland};
+        for (int i = 0; i < 2; ++i)
+            *values[i] ? qputenv(kNames[i], values[i]) : qunsetenv(kNames[i]);
+    }
+
+private:
+    static constexpr const char* kNames[2] = {"DISPLAY", "WAYLAND_DISPLAY"};
+    QByteArray m_saved[2];
+    bool m_bWasSet[2] = {};
+};
+
+} // namespace
+
+TEST(ProgramState, EachDisplayHasARunFolderOfItsOwn) {
+    const struct {
+        const char* pszDisplay;
+        const char* pszWayland;
+        const char* pszName;
+    } cases[] = {
+        {":93", "", ":93"},
+        {":93.0", "wayland-1", ":93"}, // the screen number names no other display
+        {"host:10.1", "", "host:10"},
+        {"", "wayland-1", "wayland-1"},
+        {"", "/run/user/7/wayland-0", "_run_user_7_wayland-0"},
+        {"", "..", "nodisplay"},
+        {"", "", "nodisplay"},
+    };
+    CDisplayEnvironment environment("", "");
+    for (const auto& c : cases) {
+        environment.Set(c.pszDisplay, c.pszWayland);
+        EXPECT_EQ(CProgramState::DisplayName(), QLatin1String(c.pszName)) << c.pszDisplay;
+    }
+
+    environment.Set(":93", "");
+    CProgramState first;
+    const QString strFirst = first.RunFolder();
+    environment.Set(":94", "");
+    CProgramState second;
+    const QString strSecond = second.RunFolder();
+    EXPECT_TRUE(strFirst.endsWith(QStringLiteral("/kest/:93"))) << strFirst.toStdString();
+    EXPECT_TRUE(strSecond.endsWith(QStringLiteral("/kest/:94"))) << strSecond.toStdString();
+    EXPECT_TRUE(QFileInfo(strFirst).isDir());
+    EXPECT_EQ(QFileInfo(strSecond).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    // Window-less commands each take a private folder, gone again when released.
+    CProgramState batch;
+    ASSERT_TRUE(batch.UsePrivateRunFolder());
+    const QString strBatch = batch.RunFolder();
+    CProgramState otherBatch;
+    ASSERT_TRUE(otherBatch.UsePrivateRunFolder());
+    EXPECT_NE(otherBatch.RunFolder(), strBatch);
+    EXPECT_NE(strBatch, strSecond);
+    EXPECT_EQ(QFileInfo(strBatch).absolutePath(), QFileInfo(strSecond).absolutePath());
+    QFile file(strBatch + QStringLiteral("/kest.cir"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    batch.ReleaseRunFolder();
+    otherBatch.ReleaseRunFolder();
+    EXPECT_FALSE(QFileInfo::exists(strBatch));
+    // Afterwards the display's folder serves again, and releasing it keeps it.
+    EXPECT_EQ(batch.RunFolder(), strSecond);
+    batch.ReleaseRunFolder();
+    EXPECT_TRUE(QFileInfo(strSecond).isDir());
 }

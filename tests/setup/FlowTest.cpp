@@ -101,30 +101,29 @@ QStringList RunUnattended(const QString& strSource, const QString& strDest,
     return QString::fromLocal8Bit(text).split('\n', Qt::SkipEmptyParts);
 }
 
-TEST_F(Flow, UnattendedPrintsEachPageAndEndsWithItsOutcome) {
+TEST_F(Flow, UnattendedSaysWhatItDidAndEndsWithItsOutcome) {
     bool bOk = false;
     QStringList out = RunUnattended(m_tmp.path() + "/disk1", Dest(), {}, &m_progManager, &bOk);
     EXPECT_TRUE(bOk);
-    EXPECT_TRUE(out.contains(SetupText::kLicenceQuestion));
-    EXPECT_TRUE(out.contains(SetupText::kInProgress));
-    EXPECT_TRUE(out.contains("Installing: kest"));
-    EXPECT_EQ(out.last(), SetupText::kDone);
+    const QString dest = QDir(Dest()).absolutePath();
+    EXPECT_EQ(out, QStringList({"Installing into " + dest, "Copied " + dest + "/a.bin",
+                                "Copied " + dest + "/kest", SetupText::kDone}));
 
-    // A missing source file: its message, then the end.
+    // A missing source file: the file before it, its message, then the end.
     ASSERT_TRUE(QFile::remove(m_tmp.path() + "/disk1/a.bin"));
     out = RunUnattended(m_tmp.path() + "/disk1", Dest(), {}, &m_progManager, &bOk);
     EXPECT_FALSE(bOk);
-    EXPECT_TRUE(out.contains(SetupText::kExistingCopy));
-    EXPECT_EQ(out.mid(out.size() - 2),
-              QStringList({SetupText::kCannotRead, SetupText::kIncomplete}));
+    EXPECT_EQ(out, QStringList({"Installing into " + dest, "Replacing the copy that is there",
+                                SetupText::kCannotRead, SetupText::kIncomplete}));
 
     // A destination that cannot be created quits instead of asking forever.
     ASSERT_TRUE(WriteBytes(m_tmp.path() + "/file", "x"));
     out = RunUnattended(m_tmp.path() + "/disk1", m_tmp.path() + "/file/sub", {}, &m_progManager,
                         &bOk);
     EXPECT_FALSE(bOk);
-    EXPECT_TRUE(out.contains(SetupText::kCannotCreateDestination));
-    EXPECT_EQ(out.last(), SetupText::kIncomplete);
+    EXPECT_EQ(out,
+              QStringList({SetupText::kCannotCreateDestination + (" " + m_tmp.path()) + "/file/sub",
+                           SetupText::kIncomplete}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,35 @@ TEST(ProgramGroup, EightCommandsInOrderAndOneItemPerTitleAfterTwoRuns) {
                     .contains("\nExec=xdg-open \"/opt/KEST/kest.html\"\n"));
     EXPECT_TRUE(ReadText(tmp.path() + "/data/desktop-directories/Electronics.directory")
                     .contains("Name=Electronics"));
+}
+
+TEST(ProgramGroup, EntriesShowTheProgramsPictureAndTheThemesIcons) {
+    QTemporaryDir tmp;
+    const QString dest = tmp.path() + "/KEST";
+    ASSERT_TRUE(QDir().mkpath(dest));
+    QImage picture(48, 48, QImage::Format_ARGB32);
+    picture.fill(Qt::yellow);
+    ASSERT_TRUE(picture.save(dest + "/kest.png"));
+    CProgManager progManager(tmp.path() + "/data");
+    CFakeUi ui;
+    CSetupEngine engine(&ui, &progManager, tmp.path());
+    engine.m_nPauseMs = 0;
+    engine.m_strDestination = dest;
+    engine.Finish();
+    const QString installed = tmp.path() + "/data/icons/hicolor/48x48/apps/kest.png";
+    QFile copy(installed), original(dest + "/kest.png");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), original.readAll());
+    const QString folder = progManager.GroupFolder("Electronics");
+    EXPECT_TRUE(ReadText(folder + "/KEST_1.0.desktop").contains("\nIcon=kest\n"));
+    EXPECT_TRUE(ReadText(folder + "/KEST_Help.desktop").contains("\nIcon=help-browser\n"));
+    EXPECT_TRUE(ReadText(tmp.path() + "/data/desktop-directories/Electronics.directory")
+                    .contains("\nIcon=applications-science\n"));
+
+    // A program without a picture, or with one that is no square PNG, has no icon line.
+    ASSERT_TRUE(WriteBytes(dest + "/kest.png", "not a picture"));
+    engine.Finish();
+    EXPECT_FALSE(ReadText(folder + "/KEST_1.0.desktop").contains("Icon="));
 }
 
 TEST(ProgramGroup, AddItemWithoutReplaceItemKeepsBoth) {

@@ -5,7 +5,7 @@
 #include "Netlist.h"
 #include "ProgramState.h"
 #include "ResultFiles.h"
-#include "SoundService.h"
+#include "SoundRecorder.h"
 #include "VonnDoc.h"
 #include "Wire.h"
 #include "WireList.h"
@@ -18,18 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Records what the simulation asks the sound service for.
-class CSoundRecorder : public CSoundService {
-public:
-    CSoundRecorder() { SetSoundService(this); }
-    ~CSoundRecorder() override { SetSoundService(nullptr); }
-    void PlayEffect(const char* szName, bool bLooped) override {
-        m_events.push_back(std::string(szName) + (bLooped ? " looped" : ""));
-    }
-    void StopEffects() override { m_events.push_back("stop"); }
-    std::vector<std::string> m_events;
-};
 
 // A circuit whose netlist is built, with result files written by hand.
 class PlaybackTest : public ::testing::Test, public kest::test::CCircuitBuilder {
@@ -76,7 +64,7 @@ protected:
     }
     int Step() { return m_doc.ReadResults(Netlist().GetNodeCount(), 0); }
 
-    CSoundRecorder m_sound;
+    kest::test::CSoundRecorder m_sound;
 };
 
 } // namespace

@@ -191,7 +191,7 @@ TEST_F(RunTest, AmmeterInTheLampCircuitReadsThreeVoltsOverTwentyOneOhms) {
     ASSERT_TRUE(Open(doc, "lamp.kst"));
     Run(doc, 5);
     EXPECT_NEAR(Find(doc, 1, 1)->m_fValue[3], 3.0 / 21.0, kLampAmps);
-    EXPECT_EQ(Find(doc, 3, 8)->m_fValue[2], 0.1f); // 2.86 V on a 6 V lamp: dark
+    EXPECT_EQ(Find(doc, 3, 8)->m_fValue[2], 1.1f); // 2.86 V on a 3 V lamp: it lights
     ExpectClean(doc);
 }
 
@@ -539,4 +539,31 @@ TEST(SimulateCommand, EngineThatDiesOrHangsExitsFour) {
         EXPECT_TRUE(kest.readAllStandardOutput().startsWith("index,type,subtype,"));
     }
     EXPECT_FALSE(HasUnreapedChildren());
+}
+
+TEST(SimulateCommand, LeavesTheRunFilesOfAWorkbenchAlone) {
+    // A workbench on this display is running a circuit: its run files are in the display's
+    // run folder.
+    const QString strFolder = ProgramState().RunFolder();
+    ASSERT_FALSE(strFolder.isEmpty());
+    const char* const names[] = {"kest.cir", "temp.dat", "amp.dat"};
+    for (const char* pszName : names) {
+        QFile file(strFolder + QLatin1Char('/') + QLatin1String(pszName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("the workbench's ") + pszName);
+    }
+    QProcess kest;
+    kest.start(kest::test::BinPath(QStringLiteral("kest")),
+               {QStringLiteral("--simulate"),
+                kest::test::BinPath(QStringLiteral("examples/divider.kst")),
+                QStringLiteral("--steps"), QStringLiteral("10")});
+    ASSERT_TRUE(kest.waitForFinished(60000));
+    EXPECT_EQ(kest.exitCode(), 0) << kest.readAllStandardError().toStdString();
+    for (const char* pszName : names)
+        EXPECT_EQ(kest::test::ReadFileBytes(strFolder + QLatin1Char('/') + QLatin1String(pszName)),
+                  QByteArray("the workbench's ") + pszName);
+    // The command's own folder is gone with it.
+    EXPECT_EQ(QDir(strFolder + QStringLiteral("/..")).entryList({QStringLiteral("batch-*")}),
+              QStringList());
+    CVonnDoc::DeleteRunFiles();
 }
