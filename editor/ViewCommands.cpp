@@ -17,6 +17,9 @@ constexpr SViewCommand kCommands[] = {
     {Cmd::Run, &CVonnView::IsRunEnabled, &CVonnView::OnRun},
     {Cmd::Construct, &CVonnView::IsRunning, &CVonnView::OnConstruct},
     {Cmd::WorkbenchSize, nullptr, &CVonnView::OnWorkbenchSize},
+    {Cmd::SelectAll, &CVonnView::IsSelectAllEnabled, &CVonnView::OnSelectAll},
+    {Cmd::RemoveConnections, &CVonnView::IsRemoveConnectionsEnabled,
+     &CVonnView::OnRemoveConnections},
 };
 
 const SViewCommand* FindCommand(int nId) {
@@ -51,6 +54,10 @@ bool CVonnView::IsCommandEnabled(int nId) const {
 }
 
 bool CVonnView::OnCommand(int nId) {
+    if (!HandlesCommand(nId))
+        return false;
+    // A command given from the keyboard in the middle of a drag meets no half-made change.
+    CancelGesture();
     if (const SViewCommand* pCommand = FindCommand(nId)) {
         (this->*pCommand->pfnRun)();
         return true;
