@@ -16,16 +16,10 @@
 #include <algorithm>
 
 bool CEditKeys::OnKeyDown(CVonnView& view, QKeyEvent* pEvent) {
-    CVonnDoc& doc = *view.GetDocument();
-    const auto& texts = *doc.m_pTexts;
-    const auto& wires = *doc.m_pWires;
-    if (!doc.m_pComponents->FindSelected() &&
-        std::none_of(texts.begin(), texts.end(), [](const CText* p) { return p->m_bSelected; }) &&
-        std::none_of(wires.begin(), wires.end(),
-                     [](const CWire* p) { return p->m_nState == CWire::Marked; }))
+    if (!HasSomethingToMove(view))
         return false;
     // Any key counts as an edit, before the key is looked at.
-    doc.SetModifiedFlag(true);
+    view.GetDocument()->SetModifiedFlag(true);
     int dx = 0, dy = 0;
     switch (pEvent->key()) {
     case Qt::Key_Left:
@@ -47,11 +41,25 @@ bool CEditKeys::OnKeyDown(CVonnView& view, QKeyEvent* pEvent) {
     return true;
 }
 
+bool CEditKeys::HasSomethingToMove(const CVonnView& view) {
+    // Every selected item has an outline, so outlines answer at once for a selection.
+    if (view.m_pOutlines->Count() > 0)
+        return true;
+    const CVonnDoc& doc = *view.GetDocument();
+    const CTextList& texts = *doc.m_pTexts;
+    const CWireList& wires = *doc.m_pWires;
+    return doc.m_pComponents->FindSelected() ||
+           std::any_of(texts.begin(), texts.end(), [](const CText* p) { return p->m_bSelected; }) ||
+           std::any_of(wires.begin(), wires.end(),
+                       [](const CWire* p) { return p->m_nState == CWire::Marked; });
+}
+
 void CEditKeys::Nudge(CVonnView& view, int dx, int dy) {
     CVonnDoc& doc = *view.GetDocument();
     view.SaveUndo();
     COutlineList& outlines = *view.m_pOutlines;
-    if (outlines.Count() > 0) {
+    const bool bOutlines = outlines.Count() > 0;
+    if (bOutlines) {
         const CRect b = outlines.GetBounds();
         if (b.left + dx <= 0 || doc.m_nBenchWidth < b.right + dx)
             dx = 0;
@@ -60,12 +68,12 @@ void CEditKeys::Nudge(CVonnView& view, int dx, int dy) {
         for (CText* pText : *doc.m_pTexts)
             if (pText->m_bSelected)
                 pText->Offset(dx, dy);
-        // Moving the outlines repaints the whole view, the moved components with it.
         for (CComponent* pComp : *doc.m_pComponents)
             if (pComp->m_bSelected)
                 pComp->MoveBy(dx, dy);
-        outlines.Offset(dx, dy);
     }
+    // With outlines, moving them repaints the whole view once everything has moved;
+    // without, each changed wire is redrawn.
     const QPoint step(dx, dy);
     for (CWire* pWire : *doc.m_pWires) {
         if (pWire->m_nState == CWire::Marked) {
@@ -73,15 +81,21 @@ void CEditKeys::Nudge(CVonnView& view, int dx, int dy) {
             if (!pWire->m_pMarked || pWire->IsFirstVertex(pWire->m_pMarked) ||
                 pWire->IsLastVertex(pWire->m_pMarked))
                 continue;
-            view.RedrawWire(pWire);
+            if (!bOutlines)
+                view.RedrawWire(pWire);
             pWire->OffsetVertex(pWire->m_pMarked, step);
-            view.RedrawWire(pWire);
+            if (!bOutlines)
+                view.RedrawWire(pWire);
         } else if (pWire->m_nState == CWire::Selected) {
-            view.RedrawWire(pWire);
+            if (!bOutlines)
+                view.RedrawWire(pWire);
             pWire->OffsetInnerVertices(step);
-            view.RedrawWire(pWire);
+            if (!bOutlines)
+                view.RedrawWire(pWire);
         }
     }
+    if (bOutlines)
+        outlines.Offset(dx, dy);
 }
 
 bool CEditKeys::OnChar(CVonnView& view, QChar ch) {

@@ -17,4 +17,6 @@ public:
     static bool OnChar(CVonnView& view, QChar ch);
     // Moves the selection by one step as an arrow key does.
     static void Nudge(CVonnView& view, int dx, int dy);
+    // Something is selected or a wire vertex is marked.
+    static bool HasSomethingToMove(const CVonnView& view);
 };
