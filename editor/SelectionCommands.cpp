@@ -28,7 +28,7 @@ void CVonnView::OnSelectAll() {
     for (CText* pText : *m_pDoc->m_pTexts)
         if (!pText->m_bSelected) {
             pText->m_bSelected = 1;
-            m_pOutlines->Add(pText->m_rect);
+            m_pOutlines->Add(pText->m_rect.Normalized());
         }
     for (CWire* pWire : *m_pDoc->m_pWires)
         if (pWire->IsComplete() && pWire->m_pCompA->m_bSelected && pWire->m_pCompB->m_bSelected) {

@@ -266,10 +266,10 @@ void CSelectState::ApplyRubberBand() {
     outlines.Clear();
     // The band replaces the selection, whatever the modifier keys.
     for (CText* pText : *doc.m_pTexts) {
-        pText->m_rect.Normalize();
-        pText->m_bSelected = Intersects(band, pText->m_rect) ? 1 : 0;
+        const CRect rc = pText->m_rect.Normalized();
+        pText->m_bSelected = Intersects(band, rc) ? 1 : 0;
         if (pText->m_bSelected)
-            outlines.Add(pText->m_rect);
+            outlines.Add(rc);
     }
     for (CComponent* pComp : *doc.m_pComponents) {
         pComp->m_bSelected = Intersects(band, pComp->m_rect) ? 1 : 0;

@@ -28,7 +28,7 @@ void RebuildOutlines(CVonnView& view) {
     view.m_pOutlines->Clear();
     for (const CText* pText : *doc.m_pTexts)
         if (pText->m_bSelected)
-            view.m_pOutlines->Add(pText->m_rect);
+            view.m_pOutlines->Add(pText->m_rect.Normalized());
     for (const CComponent* pComp : *doc.m_pComponents)
         if (pComp->m_bSelected)
             view.m_pOutlines->Add(OutlineOf(*pComp));
