@@ -87,17 +87,19 @@ void CVonnDoc::Serialize(CArchive& ar) {
 }
 
 void CVonnDoc::WriteConnections(CArchive& ar) {
+    // One pass numbers the components and counts their connections: the undo snapshot of a
+    // large circuit runs this at every arrow key.
     int n = 0;
-    for (CComponent* pComp : *m_pComponents)
-        pComp->m_nIndex = n++;
-    n = 0;
-    for (CWire* pWire : *m_pWires)
-        pWire->m_nIndex = n++;
     int32_t nCount = 0;
-    for (const CComponent* pComp : *m_pComponents)
+    for (CComponent* pComp : *m_pComponents) {
+        pComp->m_nIndex = n++;
         for (int i = 0; i < pComp->m_nTerminals; ++i)
             if (pComp->m_pWire[i])
                 ++nCount;
+    }
+    n = 0;
+    for (CWire* pWire : *m_pWires)
+        pWire->m_nIndex = n++;
     ar.WriteInt32(nCount);
     for (const CComponent* pComp : *m_pComponents) {
         for (int i = 0; i < pComp->m_nTerminals; ++i) {

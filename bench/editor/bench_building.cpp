@@ -132,6 +132,17 @@ void BM_NudgeSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_NudgeSelection)->Unit(benchmark::kMillisecond);
 
+// The undo snapshot alone, the largest share of a nudge.
+void BM_UndoSnapshot(benchmark::State& state) {
+    CBench b;
+    for (auto _ : state) {
+        b.m_pView->SaveUndo();
+        benchmark::DoNotOptimize(b.m_pView->m_undoFile.constData());
+    }
+    state.counters["bytes"] = double(b.m_pView->m_undoFile.size());
+}
+BENCHMARK(BM_UndoSnapshot)->Unit(benchmark::kMillisecond);
+
 // The feedback over terminals at each mouse move in idle mode, alternating between a
 // terminal and a body of the component at the tail of the list, which the hit test reaches
 // last.
