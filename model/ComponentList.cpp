@@ -93,12 +93,8 @@ void CComponentList::RemoveAndDelete(CComponent* pComp) {
 }
 
 void CComponentList::DrawAll(QPainter& painter) const {
-    // Only what the clip can show is drawn: most of a large circuit lies out of view.
-    const bool bClip = painter.hasClipping();
-    const QRect clip = bClip ? painter.clipBoundingRect().toAlignedRect() : QRect();
     for (auto it = m_list.rbegin(); it != m_list.rend(); ++it)
-        if (!bClip || (*it)->m_rect.ToQRect().intersects(clip))
-            (*it)->Draw(painter);
+        (*it)->Draw(painter);
 }
 
 void CComponentList::DrawAll(QPainter& painter, const QRect& rcClip) const {

@@ -3,8 +3,6 @@
 #include "Archive.h"
 #include "Wire.h"
 
-#include <QPainter>
-
 #include <algorithm>
 
 CWireList::~CWireList() {
@@ -39,15 +37,10 @@ void CWireList::RemoveIncomplete() {
 }
 
 void CWireList::DrawAll(QPainter& painter) {
-    // Only wires the clip can show are drawn (a wire's handles reach 2 pixels beyond it).
-    const bool bClip = painter.hasClipping();
-    const QRect clip =
-        bClip ? painter.clipBoundingRect().toAlignedRect().adjusted(-3, -3, 3, 3) : QRect();
     for (auto it = m_list.end(); it != m_list.begin();) {
         --it;
         if ((*it)->IsComplete()) {
-            if (!bClip || (*it)->BoundingRect().ToQRect().adjusted(0, 0, 1, 1).intersects(clip))
-                (*it)->Draw(painter);
+            (*it)->Draw(painter);
         } else {
             delete *it;
             it = m_list.erase(it);

@@ -156,29 +156,3 @@ TEST(Wire, InsertedVertexIsGivenBackAndEndsMoveToFreeTerminals) {
     EXPECT_EQ(pA->m_pWire[0], pWire);
     EXPECT_EQ(Vertices(*pWire), (std::vector<QPoint>{{100, 117}, {167, 150}, {134, 217}}));
 }
-
-TEST(WireList, DrawingSkipsOnlyWhatTheClipCannotShow) {
-    CComponentList comps;
-    auto* pA = new CComponent(*FindInfo(3, 1), {10, 10});
-    auto* pB = new CComponent(*FindInfo(3, 1), {400, 10});
-    comps.AddHead(pA);
-    comps.AddHead(pB);
-    CWireList wires;
-    wires.AddTail(new CWire(pA, 1, pB, 0)); // from (44,27) to (400,27)
-    QImage image(500, 100, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        // A clip in the middle of the long wire, away from both ends and both pictures.
-        QPainter painter(&image);
-        painter.setClipRect(QRect(200, 0, 20, 100));
-        wires.DrawAll(painter);
-        painter.setClipRect(QRect(30, 0, 10, 100)); // the right part of A only
-        comps.DrawAll(painter);
-    }
-    EXPECT_EQ(image.pixelColor(210, 27), QColor(Qt::black));
-    EXPECT_EQ(image.pixelColor(100, 27), QColor(Qt::white)); // outside the clip
-    int nDark = 0;
-    for (int y = 10; y < 45; ++y)
-        nDark += qGray(image.pixel(35, y)) < 100;
-    EXPECT_GT(nDark, 0);
-}
