@@ -4,6 +4,7 @@
 #include "CommandIds.h"
 #include "Component.h"
 #include "ComponentList.h"
+#include "DialogDriver.h"
 #include "EngineProtocol.h"
 #include "EngineRunner.h"
 #include "ProgramState.h"
@@ -119,7 +120,9 @@ TEST_F(RunClickTest, NothingElseIsEditedWhileRunning) {
     Move({102, 117});                          // no terminal feedback
     Key(Qt::Key_Right);
     Key(Qt::Key_Space);
+    kest::test::CDialogDriver driver;
     DoubleClick(Body(pA));
+    EXPECT_EQ(driver.Showings(), 0);
     EXPECT_EQ(pA->m_ptPos, QPoint(100, 100));
     EXPECT_EQ(pB->m_ptPos, QPoint(200, 100));
     EXPECT_EQ(pB->m_bSelected, 0);

@@ -3,6 +3,7 @@
 #include "CommandIds.h"
 #include "Component.h"
 #include "ComponentList.h"
+#include "DialogDriver.h"
 #include "Text.h"
 #include "TextList.h"
 #include "ViewFixture.h"
@@ -400,9 +401,11 @@ TEST_F(SelectingTest, SelectAllTakesEveryItemAndTheWiresBetweenThem) {
     EXPECT_FALSE(m_pView->IsCommandEnabled(Cmd::SelectAll));
 }
 
-TEST_F(SelectingTest, ADoubleClickIsNotASecondPress) {
+TEST_F(SelectingTest, ADoubleClickOpensThePropertiesAndIsNotASecondPress) {
     CComponent* pA = Resistor({100, 100});
+    kest::test::CDialogDriver driver; // each dialog shown is cancelled
     DoubleClick(Body(pA));
+    EXPECT_EQ(driver.ShownClasses(), QStringList{"CResistorDlg"});
     // The first click selects and ends its drag; the second is the double click alone.
     EXPECT_EQ(m_sounds.m_events, (std::vector<std::string>{"drag.wav looped", "stop"}));
     EXPECT_EQ(pA->m_bSelected, 1);
