@@ -35,8 +35,6 @@ QImage CEditorArt::KindSymbol(int nCommandId) {
 }
 
 QImage CEditorArt::PlacingCursorImage(int nCommandId) {
-    QImage cursor(kCursorSize, kCursorSize, QImage::Format_ARGB32);
-    cursor.fill(Qt::transparent);
     QImage symbol = KindSymbol(nCommandId);
     if (symbol.isNull()) {
         symbol = QImage(kSymbolSize, kSymbolSize, QImage::Format_RGB32);
@@ -44,15 +42,21 @@ QImage CEditorArt::PlacingCursorImage(int nCommandId) {
         QPainter p(&symbol);
         DrawTextSymbol(p, QRect(4, 4, 27, 27));
     }
-    // The symbol's centre (17, 17) lands on the hot spot (15, 15): black where the picture
-    // is dark, a white rim around it so it shows on the grey workbench, clear elsewhere.
-    constexpr int nShift = 2;
+    // The symbol's centre (17, 17) lands on the hot spot (15, 15).
+    return CursorFromShape(symbol, 2);
+}
+
+QImage CEditorArt::CursorFromShape(const QImage& shape, int nShift) {
+    QImage cursor(kCursorSize, kCursorSize, QImage::Format_ARGB32);
+    cursor.fill(Qt::transparent);
+    // Black where the shape is dark, a white rim around it so it shows on the grey
+    // workbench, clear elsewhere.
     auto dark = [&](int x, int y) {
         const int sx = x + nShift, sy = y + nShift;
-        if (x < 0 || y < 0 || x >= kCursorSize || y >= kCursorSize || sx >= symbol.width() ||
-            sy >= symbol.height())
+        if (x < 0 || y < 0 || x >= kCursorSize || y >= kCursorSize || sx < 0 || sy < 0 ||
+            sx >= shape.width() || sy >= shape.height())
             return false;
-        return qGray(symbol.pixel(sx, sy)) < 100;
+        return qGray(shape.pixel(sx, sy)) < 100;
     };
     for (int y = 0; y < kCursorSize; ++y)
         for (int x = 0; x < kCursorSize; ++x) {
@@ -67,6 +71,63 @@ QImage CEditorArt::PlacingCursorImage(int nCommandId) {
 QCursor CEditorArt::PlacingCursor(int nCommandId) {
     return QCursor(QPixmap::fromImage(PlacingCursorImage(nCommandId)), kCursorHotSpot,
                    kCursorHotSpot);
+}
+
+namespace {
+
+QImage BlankShape() {
+    QImage shape(CEditorArt::kCursorSize, CEditorArt::kCursorSize, QImage::Format_RGB32);
+    shape.fill(Qt::white);
+    return shape;
+}
+
+} // namespace
+
+QImage CEditorArt::TerminalCursorImage() {
+    QImage shape = BlankShape();
+    QPainter p(&shape);
+    p.setPen(Qt::black);
+    const int c = kCursorHotSpot;
+    // A cross-hair whose centre is left open, so the terminal under it stays visible, and a
+    // plug's two pins above it on the right.
+    p.drawLine(c, c - 9, c, c - 3);
+    p.drawLine(c, c + 3, c, c + 9);
+    p.drawLine(c - 9, c, c - 3, c);
+    p.drawLine(c + 3, c, c + 9, c);
+    p.drawRect(c + 5, c - 12, 6, 5);
+    p.drawLine(c + 7, c - 14, c + 7, c - 13);
+    p.drawLine(c + 9, c - 14, c + 9, c - 13);
+    p.drawLine(c + 8, c - 6, c + 8, c - 4);
+    p.end();
+    return CursorFromShape(shape, 0);
+}
+
+QCursor CEditorArt::TerminalCursor() {
+    return QCursor(QPixmap::fromImage(TerminalCursorImage()), kCursorHotSpot, kCursorHotSpot);
+}
+
+QImage CEditorArt::WireEditCursorImage() {
+    QImage shape = BlankShape();
+    QPainter p(&shape);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::black);
+    const int c = kCursorHotSpot;
+    p.drawLine(c, c - 10, c, c + 10);
+    p.drawLine(c - 10, c, c + 10, c);
+    const QPolygon heads[] = {
+        QPolygon({QPoint(c, c - 12), QPoint(c - 3, c - 8), QPoint(c + 3, c - 8)}),
+        QPolygon({QPoint(c, c + 12), QPoint(c - 3, c + 8), QPoint(c + 3, c + 8)}),
+        QPolygon({QPoint(c - 12, c), QPoint(c - 8, c - 3), QPoint(c - 8, c + 3)}),
+        QPolygon({QPoint(c + 12, c), QPoint(c + 8, c - 3), QPoint(c + 8, c + 3)})};
+    for (const QPolygon& head : heads)
+        p.drawPolygon(head);
+    p.drawRect(c - 1, c - 1, 2, 2);
+    p.end();
+    return CursorFromShape(shape, 0);
+}
+
+QCursor CEditorArt::WireEditCursor() {
+    return QCursor(QPixmap::fromImage(WireEditCursorImage()), kCursorHotSpot, kCursorHotSpot);
 }
 
 QImage CEditorArt::ToolBarImages() {

@@ -37,15 +37,20 @@ void COutlineList::Offset(int dx, int dy) {
         dy = -bounds.top;
     for (CRect& rc : m_rects)
         rc.Offset(dx, dy);
+    // The scroll bars and the tool bar do not change.
     if (m_pView)
-        m_pView->repaint();
+        m_pView->repaint(m_pView->GetVisibleRect());
 }
 
 void COutlineList::Draw(QPainter& painter) const {
     painter.save();
     painter.setPen(ProgramState().DrawTools().m_penOutline);
     painter.setBrush(Qt::NoBrush);
+    const bool bClip = painter.hasClipping();
+    const QRect clip = bClip ? painter.clipBoundingRect().toAlignedRect() : QRect();
     for (const CRect& rc : m_rects) {
+        if (bClip && !rc.ToQRect().intersects(clip))
+            continue;
         const QPoint pts[5] = {{rc.left, rc.top},
                                {rc.left, rc.bottom - 1},
                                {rc.right - 1, rc.bottom - 1},

@@ -27,6 +27,9 @@ constexpr SViewCommand kCommands[] = {
     {Cmd::PrintDirect, nullptr, &CVonnView::OnFilePrintDirect},
     {Cmd::PrintPreview, nullptr, &CVonnView::OnFilePrintPreview},
     {Cmd::PrintSize, nullptr, &CVonnView::OnPrintSize},
+    {Cmd::SelectAll, &CVonnView::IsSelectAllEnabled, &CVonnView::OnSelectAll},
+    {Cmd::RemoveConnections, &CVonnView::IsRemoveConnectionsEnabled,
+     &CVonnView::OnRemoveConnections},
 };
 
 const SViewCommand* FindCommand(int nId) {
@@ -61,6 +64,10 @@ bool CVonnView::IsCommandEnabled(int nId) const {
 }
 
 bool CVonnView::OnCommand(int nId) {
+    if (!HandlesCommand(nId))
+        return false;
+    // A command given from the keyboard in the middle of a drag meets no half-made change.
+    CancelGesture();
     if (const SViewCommand* pCommand = FindCommand(nId)) {
         (this->*pCommand->pfnRun)();
         return true;

@@ -14,6 +14,7 @@
 #include "WorkbenchSizeDlg.h"
 #include "fsm/NewWireState.h"
 #include "fsm/PlaceState.h"
+#include "fsm/RunState.h"
 #include "fsm/SelectState.h"
 #include "fsm/WireEditState.h"
 
@@ -59,11 +60,12 @@ constexpr int kReadingFrame = 1;
 } // namespace
 
 CVonnView::CVonnView(CVonnDoc* pDoc, QWidget* pParent)
-    : QWidget(pParent), m_pOutlines(std::make_unique<COutlineList>(this)),
-      m_pDoc(pDoc), m_states{std::make_unique<CSelectState>(*this),
-                             std::make_unique<CPlaceState>(*this),
-                             std::make_unique<CNewWireState>(*this),
-                             std::make_unique<CWireEditState>(*this)} {
+    : QWidget(pParent), m_pOutlines(std::make_unique<COutlineList>(this)), m_pDoc(pDoc),
+      m_pSelectState(std::make_unique<CSelectState>(*this)),
+      m_pPlaceState(std::make_unique<CPlaceState>(*this)),
+      m_pNewWireState(std::make_unique<CNewWireState>(*this)),
+      m_pWireEditState(std::make_unique<CWireEditState>(*this)),
+      m_pRunState(std::make_unique<CRunState>(*this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -103,6 +105,7 @@ CVonnView::CVonnView(CVonnDoc* pDoc, QWidget* pParent)
 }
 
 CVonnView::~CVonnView() {
+    CancelGesture();
     const bool bRunning = IsRunning();
     ViewList().RemoveView(this);
     // A running view that goes away ends its run as Construct would, and every other view may
@@ -544,6 +547,7 @@ void CVonnView::OnRevert() {
 void CVonnView::OnRun() {
     if (ViewList().m_pRunningView)
         return;
+    CancelGesture();
     ViewList().m_pRunningView = this;
     emit ViewList().EnableComponents(false);
     m_pDoc->m_pComponents->SelectAll(false);
@@ -590,33 +594,58 @@ void CVonnView::OnAddComponent(int nId) {
             QStringLiteral(" Please add new component in\nCONSTRUCTION mode."));
         return;
     }
-    int nType = 0, nSubType = 0;
-    if (!KindForCommand(nId, &nType, &nSubType))
-        return;
-    m_nPlaceType = nType;
-    if (nId != Cmd::TextKind)
-        m_nPlaceSubType = nSubType;
-    m_nMode = ModePlace;
-    setCursor(CEditorArt::PlacingCursor(nId));
+    m_pPlaceState->Begin(nId);
 }
 
 CViewState& CVonnView::CurrentState() const {
+    if (IsRunning())
+        return *m_pRunState;
     switch (m_nMode) {
     case ModePlace:
-        return *m_states[1];
+        return *m_pPlaceState;
     case ModeWire:
-        return *m_states[2];
+        return *m_pNewWireState;
     case ModeNewBend:
     case ModeBend:
     case ModeFirstEnd:
     case ModeLastEnd:
-        return *m_states[3];
+        return *m_pWireEditState;
     default:
-        return *m_states[0];
+        return *m_pSelectState;
     }
 }
 
+void CVonnView::CancelGesture() {
+    CurrentState().Cancel();
+}
+
+void CVonnView::ShowCursor(int nCursorId) {
+    if (nCursorId == m_nCursorId)
+        return;
+    m_nCursorId = nCursorId;
+    if (nCursorId == kTerminalCursor) {
+        if (m_terminalCursor.shape() != Qt::BitmapCursor)
+            m_terminalCursor = CEditorArt::TerminalCursor();
+        setCursor(m_terminalCursor);
+    } else if (nCursorId == kWireEditCursor) {
+        if (m_wireEditCursor.shape() != Qt::BitmapCursor)
+            m_wireEditCursor = CEditorArt::WireEditCursor();
+        setCursor(m_wireEditCursor);
+    } else if (nCursorId >= kPlacingCursorBase) {
+        setCursor(CEditorArt::PlacingCursor(nCursorId - kPlacingCursorBase));
+    } else {
+        unsetCursor();
+    }
+}
+
+void CVonnView::ShowPlacingCursor(int nCommandId) {
+    ShowCursor(kPlacingCursorBase + nCommandId);
+}
+
 void CVonnView::mousePressEvent(QMouseEvent* pEvent) {
+    if (!m_pDoc)
+        return;
+    // The second press of a double click comes as the double click alone.
     if (pEvent->button() == Qt::LeftButton)
         CurrentState().OnLButtonDown(pEvent);
     else if (pEvent->button() == Qt::RightButton)
@@ -624,27 +653,35 @@ void CVonnView::mousePressEvent(QMouseEvent* pEvent) {
 }
 
 void CVonnView::mouseReleaseEvent(QMouseEvent* pEvent) {
-    if (pEvent->button() == Qt::LeftButton)
+    if (m_pDoc && pEvent->button() == Qt::LeftButton)
         CurrentState().OnLButtonUp(pEvent);
 }
 
 void CVonnView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
-    if (pEvent->button() == Qt::LeftButton)
+    if (m_pDoc && pEvent->button() == Qt::LeftButton)
         CurrentState().OnLButtonDblClk(pEvent);
 }
 
 void CVonnView::mouseMoveEvent(QMouseEvent* pEvent) {
-    CurrentState().OnMouseMove(pEvent);
+    if (m_pDoc)
+        CurrentState().OnMouseMove(pEvent);
 }
 
 void CVonnView::keyPressEvent(QKeyEvent* pEvent) {
-    if (!CurrentState().OnKeyDown(pEvent))
+    if (!m_pDoc || !CurrentState().OnKeyDown(pEvent))
         QWidget::keyPressEvent(pEvent);
 }
 
 bool CVonnView::event(QEvent* pEvent) {
     // A gesture that loses the mouse to another window ends as the mode decides.
-    if (pEvent->type() == QEvent::UngrabMouse)
+    switch (pEvent->type()) {
+    case QEvent::UngrabMouse:
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
         CurrentState().OnCaptureLost();
+        break;
+    default:
+        break;
+    }
     return QWidget::event(pEvent);
 }

@@ -5,6 +5,7 @@
 #include "UndoSnapshot.h"
 
 #include <QByteArray>
+#include <QCursor>
 #include <QImage>
 #include <QPoint>
 #include <QRegion>
@@ -12,17 +13,21 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 
 class CComponent;
 class CPrintSizeDlg;
+class CNewWireState;
+class CPlaceState;
+class CRunState;
+class CSelectState;
 class CText;
 class CViewState;
 class CVonnDoc;
 class CWire;
+class CWireEditState;
 class CWorkbenchSizeDlg;
 class QComboBox;
 class QLabel;
@@ -69,6 +74,11 @@ public:
     // simulated time, so real time is 10,000; the default keeps the long-standing 100.
     static constexpr int kRealTimePace = 10000;
     static constexpr int kDefaultPace = 100;
+    // Cursor ids: the standard arrow, over a terminal or drawing a wire, editing a wire.
+    static constexpr int kArrowCursor = 0;
+    static constexpr int kTerminalCursor = 211;
+    static constexpr int kWireEditCursor = 212;
+    static constexpr int kPlacingCursorBase = 0x10000; // + the command id
 
     explicit CVonnView(CVonnDoc* pDoc, QWidget* pParent = nullptr);
     ~CVonnView() override;
@@ -78,6 +88,8 @@ public:
 
     QRect GetVisibleRect() const;
     QPoint ScrollPosition() const;
+    // The workbench point a client point shows.
+    QPoint ToWorkbench(QPoint ptClient) const { return ptClient + ScrollPosition(); }
     void UpdateScrollRanges(int h, int v);
     // Applies a scroll code to one of the view's scroll bars with the given steps.
     void ScrollLines(int nCode, int nThumbPos, QScrollBar* pBar, int nLineStep, int nPageStep);
@@ -107,8 +119,24 @@ public:
     bool IsCopyEnabled() const;
     bool IsPasteEnabled() const;
     bool IsUndoEnabled() const;
-    // The interaction mode that receives input now.
+    bool IsSelectAllEnabled() const;
+    bool IsRemoveConnectionsEnabled() const;
+    // The interaction mode that receives input now: run-mode clicks in the running view,
+    // else the one m_nMode names.
     CViewState& CurrentState() const;
+    CSelectState& SelectState() const { return *m_pSelectState; }
+    CPlaceState& PlaceState() const { return *m_pPlaceState; }
+    CNewWireState& NewWireState() const { return *m_pNewWireState; }
+    CWireEditState& WireEditState() const { return *m_pWireEditState; }
+    // Ends a gesture under way without applying it, so that a command or a run never meets
+    // a half-made change; the mouse is released.
+    void CancelGesture();
+    // Shows the arrow, cursor 211 or cursor 212; the window's cursor changes only when the
+    // id does, so that hovering costs nothing while it stays the same.
+    void ShowCursor(int nCursorId);
+    // The placing cursor of a Components command.
+    void ShowPlacingCursor(int nCommandId);
+    int CursorId() const { return m_nCursorId; }
 
     void OnWorkbenchSize();
     void OnRevert();
@@ -122,6 +150,8 @@ public:
     void OnEditCopy();
     void OnEditPaste();
     void OnEditUndo();
+    void OnSelectAll();
+    void OnRemoveConnections();
     // A double click at ptWindow: opens the property dialog of the text item or component
     // there (editor/ViewProperties.cpp).
     void EditProperties(QPoint ptWindow);
@@ -192,6 +222,9 @@ public:
     int m_nHitTerm = -1;
     std::unique_ptr<COutlineList> m_pOutlines;
     CWire* m_pEditWire = nullptr;
+    QPoint* m_pSegFrom = nullptr;
+    QPoint* m_pSegTo = nullptr;
+    QPoint* m_pNewVertex = nullptr;
 
 signals:
     // Revert asks its owner to close this circuit without a prompt and open the path again
@@ -234,8 +267,15 @@ private:
     int VisibleHeight() const;
 
     CVonnDoc* m_pDoc;
-    // Select (idle and move), place, new wire, wire edit.
-    std::array<std::unique_ptr<CViewState>, 4> m_states;
+    std::unique_ptr<CSelectState> m_pSelectState;
+    std::unique_ptr<CPlaceState> m_pPlaceState;
+    std::unique_ptr<CNewWireState> m_pNewWireState;
+    std::unique_ptr<CWireEditState> m_pWireEditState;
+    std::unique_ptr<CRunState> m_pRunState;
+    int m_nCursorId = kArrowCursor;
+    // Made once: hovering may switch between them at every mouse move.
+    QCursor m_terminalCursor;
+    QCursor m_wireEditCursor;
     QScrollBar* m_wndVScroll = nullptr;
     QScrollBar* m_wndHScroll = nullptr;
     QWidget* m_wndToolBar = nullptr;

@@ -6,9 +6,15 @@ CArchive::CArchive(QByteArray* pBuffer, EMode eMode) : m_pBuffer(pBuffer), m_eMo
 
 void CArchive::WriteInt32(int32_t n) {
     const uint32_t u = static_cast<uint32_t>(n);
-    const char bytes[4] = {char(u & 0xff), char((u >> 8) & 0xff), char((u >> 16) & 0xff),
-                           char((u >> 24) & 0xff)};
-    m_pBuffer->append(bytes, 4);
+    // Grown in place (the buffer's capacity grows geometrically): a large circuit is a
+    // quarter of a million words, and the undo snapshot writes it at every arrow key.
+    const qsizetype nAt = m_pBuffer->size();
+    m_pBuffer->resize(nAt + 4);
+    auto* p = reinterpret_cast<uchar*>(m_pBuffer->data()) + nAt;
+    p[0] = uchar(u & 0xff);
+    p[1] = uchar((u >> 8) & 0xff);
+    p[2] = uchar((u >> 16) & 0xff);
+    p[3] = uchar((u >> 24) & 0xff);
 }
 
 void CArchive::WriteFloat(float f) {

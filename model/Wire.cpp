@@ -80,6 +80,24 @@ void CWire::SetLastVertex(QPoint pt) {
         m_pPoints.back() = pt;
 }
 
+void CWire::MoveFirstEnd(CComponent* pComp, int nTerminal) {
+    if (m_pCompA)
+        m_pCompA->DetachWire(m_nTermA, this);
+    m_pCompA = pComp;
+    m_nTermA = nTerminal;
+    pComp->m_pWire[nTerminal] = this;
+    ReattachFirstEnd();
+}
+
+void CWire::MoveSecondEnd(CComponent* pComp, int nTerminal) {
+    if (m_pCompB)
+        m_pCompB->DetachWire(m_nTermB, this);
+    m_pCompB = pComp;
+    m_nTermB = nTerminal;
+    pComp->m_pWire[nTerminal] = this;
+    ReattachSecondEnd();
+}
+
 bool CWire::IsNearVertex(QPoint p, QPoint q) {
     const qint64 dx = p.x() - q.x();
     const qint64 dy = p.y() - q.y();
@@ -125,14 +143,14 @@ bool CWire::FindSegment(QPoint pt, QPoint** ppA, QPoint** ppB) {
     return false;
 }
 
-void CWire::InsertVertex(QPoint pt, const QPoint* pA, const QPoint* pB) {
+QPoint* CWire::InsertVertex(QPoint pt, const QPoint* pA, const QPoint* pB) {
     auto itA = Find(pA);
     if (itA == m_pPoints.end())
-        return;
+        return nullptr;
     auto itB = std::next(itA);
     if (itB == m_pPoints.end() || &*itB != pB)
-        return;
-    m_pPoints.insert(itB, pt);
+        return nullptr;
+    return &*m_pPoints.insert(itB, pt);
 }
 
 void CWire::RemoveVertex(const QPoint* pV) {

@@ -35,10 +35,15 @@ public:
     void ReattachSecondEnd();
     void SetFirstVertex(QPoint pt);
     void SetLastVertex(QPoint pt);
+    // Moves the first (second) end to terminal nTerminal of pComp, which must be free: the old
+    // terminal is freed and the end vertex lies on the new one.
+    void MoveFirstEnd(CComponent* pComp, int nTerminal);
+    void MoveSecondEnd(CComponent* pComp, int nTerminal);
 
     QPoint* FindVertex(QPoint pt);
     bool FindSegment(QPoint pt, QPoint** ppA, QPoint** ppB);
-    void InsertVertex(QPoint pt, const QPoint* pA, const QPoint* pB);
+    // The inserted vertex, or null when pB does not directly follow pA.
+    QPoint* InsertVertex(QPoint pt, const QPoint* pA, const QPoint* pB);
     void RemoveVertex(const QPoint* pV);
     void SetVertex(const QPoint* pV, QPoint pt);
     void OffsetVertex(const QPoint* pV, QPoint d);

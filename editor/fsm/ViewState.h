@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPoint>
+
+class CVonnDoc;
 class CVonnView;
 class QKeyEvent;
 class QMouseEvent;
@@ -16,17 +19,25 @@ public:
 
     virtual void OnLButtonDown(QMouseEvent* pEvent) { (void)pEvent; }
     virtual void OnLButtonUp(QMouseEvent* pEvent) { (void)pEvent; }
-    virtual void OnLButtonDblClk(QMouseEvent* pEvent) { (void)pEvent; }
+    // Opens the property dialog of what lies under the pointer (the view refuses while a
+    // gesture is under way).
+    virtual void OnLButtonDblClk(QMouseEvent* pEvent);
     virtual void OnRButtonDown(QMouseEvent* pEvent) { (void)pEvent; }
     virtual void OnMouseMove(QMouseEvent* pEvent) { (void)pEvent; }
-    // True when the key was used.
-    virtual bool OnKeyDown(QKeyEvent* pEvent) {
-        (void)pEvent;
-        return false;
-    }
+    // True when the key was used. Construction mode nudges and turns the selection with the
+    // keys in every mode (CEditKeys).
+    virtual bool OnKeyDown(QKeyEvent* pEvent);
     // The mouse grab went away in the middle of a gesture.
-    virtual void OnCaptureLost() {}
+    virtual void OnCaptureLost() { Cancel(); }
+    // Abandons the gesture under way, if any, and releases the mouse.
+    virtual void Cancel() {}
 
 protected:
+    CVonnDoc& Doc() const;
+    // The event's point in client coordinates.
+    static QPoint ClientPoint(const QMouseEvent* pEvent);
+    // Back to idle with the arrow cursor and the mouse released.
+    void EndGesture();
+
     CVonnView& m_view;
 };

@@ -130,3 +130,29 @@ TEST(WireList, FindsFromHeadAndDrawsSelectedWithHandles) {
     for (CWire* w : {pFirst, pSecond})
         w->m_pCompA = w->m_pCompB = nullptr;
 }
+
+TEST(Wire, InsertedVertexIsGivenBackAndEndsMoveToFreeTerminals) {
+    auto* pA = new CComponent(*FindInfo(3, 1), {100, 100});
+    auto* pB = new CComponent(*FindInfo(3, 1), {200, 100});
+    auto* pC = new CComponent(*FindInfo(3, 1), {100, 200});
+    CComponentList comps;
+    for (CComponent* p : {pA, pB, pC})
+        comps.AddHead(p);
+    auto* pWire = new CWire(pA, 1, pB, 0);
+    CWireList wires;
+    wires.AddTail(pWire);
+    QPoint* pBend =
+        pWire->InsertVertex({167, 150}, &pWire->m_pPoints.front(), &pWire->m_pPoints.back());
+    ASSERT_NE(pBend, nullptr);
+    EXPECT_EQ(pBend, &*std::next(pWire->m_pPoints.begin()));
+    EXPECT_EQ(pWire->InsertVertex({0, 0}, &pWire->m_pPoints.front(), &pWire->m_pPoints.back()),
+              nullptr); // not consecutive
+    pWire->MoveSecondEnd(pC, 1);
+    EXPECT_EQ(pB->m_pWire[0], nullptr);
+    EXPECT_EQ(pC->m_pWire[1], pWire);
+    EXPECT_EQ(pWire->m_nTermB, 1);
+    pWire->MoveFirstEnd(pA, 0); // another terminal of the same component
+    EXPECT_EQ(pA->m_pWire[1], nullptr);
+    EXPECT_EQ(pA->m_pWire[0], pWire);
+    EXPECT_EQ(Vertices(*pWire), (std::vector<QPoint>{{100, 117}, {167, 150}, {134, 217}}));
+}

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using kest::test::ReadFileBytes;
@@ -50,6 +52,16 @@ TEST(SetupEndToEnd, InstallsTheBuildFromItsDisks) {
     if (RunProgram("strip", {"-o", tmp.path() + "/setup.stripped", KEST_SETUP_EXE}, env) == 0)
         nDiskBytes = std::max<qint64>(nDiskBytes,
                                       QFileInfo(tmp.path() + "/setup.stripped").size() + 64 * 1024);
+    // An instrumented kest must fit on one disk too, as the disk maker ships it: without its
+    // debugging information and compressed.
+    const QString kestShipped = tmp.path() + "/kest.stripped";
+    if (RunProgram("strip", {"--strip-debug", "-o", kestShipped, KEST_BIN_DIR "/kest"}, env) == 0 &&
+        RunProgram("mscompress", {kestShipped}, env) == 0) {
+        const qint64 nStripped = QFileInfo(kestShipped).size();
+        const QFileInfo packed(kestShipped + "_");
+        const qint64 nShipped = packed.isFile() ? std::min(nStripped, packed.size()) : nStripped;
+        nDiskBytes = std::max<qint64>(nDiskBytes, nShipped + 64 * 1024);
+    }
     ASSERT_EQ(RunProgram(KEST_MKDISKS,
                          {"--out", disks, "--setup", KEST_SETUP_EXE, "--bin", KEST_BIN_DIR,
                           "--source", KEST_SOURCE_DIR, "--disk-bytes", QString::number(nDiskBytes)},
