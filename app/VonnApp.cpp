@@ -7,6 +7,7 @@
 #include "PaletteMenus.h"
 #include "ProgramState.h"
 #include "ResourceArt.h"
+#include "ScopeWnd.h"
 #include "ShellRegistration.h"
 #include "SingleInstance.h"
 #include "Sound.h"
@@ -157,6 +158,7 @@ CVonnApp::EStart CVonnApp::InitInstance(const QStringList& args) {
     }
     // 9, 10. Main frame, accepting dropped files.
     m_pMainFrame = std::make_unique<CMainFrame>();
+    CScopeWnd::InstallFactory(m_pMainFrame.get());
     // 11. Shell registration of ".kst".
     if (m_bRegisterShell)
         CShellRegistration::Register(state.ProgramFile(QStringLiteral("kest")));
@@ -182,6 +184,7 @@ int CVonnApp::ExitInstance(int nExitCode) {
     SaveProfile();
     if (m_pMainFrame) {
         CloseAllDocuments();
+        CScopeDisplay::WindowFactory() = nullptr;
         m_pMainFrame.reset();
     }
     ProgramState().DeleteDrawTools();

@@ -1,7 +1,7 @@
 // Writes the example circuits a teacher would show, one .kst file each, into a folder.
 #include "Component.h"
 #include "ComponentList.h"
-#include "ScopeWnd.h"
+#include "ScopeState.h"
 #include "Text.h"
 #include "TextList.h"
 #include "VonnDoc.h"
