@@ -13,7 +13,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -40,6 +39,28 @@ protected:
 private:
     const QImage& m_picture;
 };
+
+// One step of a trace as a line one pixel wide, from (x, y0) to (x + 1, y1): the vertical run
+// is split between the two columns at its middle. Pixels outside the picture are left out.
+void DrawStep(QImage& image, int x, int y0, int y1, QRgb color) {
+    auto column = [&image, color](int cx, int nFrom, int nTo) {
+        if (cx < 0 || cx >= image.width())
+            return;
+        nFrom = std::max(nFrom, 0);
+        nTo = std::min(nTo, image.height() - 1);
+        for (int y = nFrom; y <= nTo; ++y)
+            reinterpret_cast<QRgb*>(image.scanLine(y))[cx] = color;
+    };
+    if (y1 >= y0) {
+        const int nSplit = y0 + (y1 - y0) / 2;
+        column(x, y0, nSplit);
+        column(x + 1, std::min(nSplit + 1, y1), y1);
+    } else {
+        const int nSplit = y0 - (y0 - y1) / 2;
+        column(x, nSplit, y0);
+        column(x + 1, y1, std::max(nSplit - 1, y1));
+    }
+}
 
 // Icon 895: a small oscilloscope with a green trace on its screen.
 QPixmap ScopeIcon() {
@@ -258,15 +279,16 @@ void CScopeWnd::RedrawTraces() {
     m_picture.fill(kTraceGrey);
     const int n = std::min(m_pState->m_nSamples, CScopeState::kMaxSamples);
     if (n >= 2 && !m_pState->m_bReset) {
-        QPainter p(&m_picture);
         const CDrawTools& tools = ProgramState().DrawTools();
-        std::vector<QPoint> points(static_cast<size_t>(n));
         auto draw = [&](const std::array<float, CScopeState::kMaxSamples>& samples,
                         const QPen& pen) {
-            for (int i = 0; i < n; ++i)
-                points[size_t(i)] = QPoint(i, m_pState->TraceY(samples[size_t(i)], size.height()));
-            p.setPen(pen);
-            p.drawPolyline(points.data(), n);
+            const QRgb color = pen.color().rgb();
+            int y = m_pState->TraceY(samples[0], size.height());
+            for (int i = 1; i < n; ++i) {
+                const int yNext = m_pState->TraceY(samples[size_t(i)], size.height());
+                DrawStep(m_picture, i - 1, y, yNext, color);
+                y = yNext;
+            }
         };
         if (m_pState->m_bShow1)
             draw(m_pState->m_afSamples1, tools.m_penTrace1);
@@ -280,22 +302,21 @@ void CScopeWnd::DrawNewestSegment() {
     const int n = m_pState->m_nSamples;
     if (n < 2 || n > CScopeState::kMaxSamples || m_picture.size() != TraceSize())
         return RedrawTraces();
-    QPainter p(&m_picture);
     const CDrawTools& tools = ProgramState().DrawTools();
     const int nHeight = m_picture.height();
-    QRect changed;
+    int nTop = nHeight, nBottom = -1;
     auto draw = [&](const std::array<float, CScopeState::kMaxSamples>& samples, const QPen& pen) {
-        const QPoint from(n - 2, m_pState->TraceY(samples[size_t(n - 2)], nHeight));
-        const QPoint to(n - 1, m_pState->TraceY(samples[size_t(n - 1)], nHeight));
-        p.setPen(pen);
-        p.drawLine(from, to);
-        changed |= QRect(from, to).normalized();
+        const int y0 = m_pState->TraceY(samples[size_t(n - 2)], nHeight);
+        const int y1 = m_pState->TraceY(samples[size_t(n - 1)], nHeight);
+        DrawStep(m_picture, n - 2, y0, y1, pen.color().rgb());
+        nTop = std::min({nTop, y0, y1});
+        nBottom = std::max({nBottom, y0, y1});
     };
     if (m_pState->m_bShow1)
         draw(m_pState->m_afSamples1, tools.m_penTrace1);
     if (m_pState->m_bShow2)
         draw(m_pState->m_afSamples2, tools.m_penTrace2);
     // The trace area's inside starts one pixel in, behind its frame.
-    if (!changed.isNull())
-        m_pTraceArea->update(changed.translated(1, 1).adjusted(-1, -1, 1, 1));
+    if (nBottom >= nTop)
+        m_pTraceArea->update(QRect(n - 2 + 1, nTop + 1, 2, nBottom - nTop + 1));
 }
