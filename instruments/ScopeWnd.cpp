@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -123,6 +124,8 @@ CScopeWnd::CScopeWnd(CScopeState* pState, QWidget* pOwner)
     m_pIcon = new QLabel(this);
     m_pIcon->setObjectName(QStringLiteral("icon895"));
     m_pIcon->setPixmap(ScopeIcon());
+    if (pOwner)
+        pOwner->installEventFilter(this);
     connect(m_pCheck1, &QCheckBox::clicked, this, &CScopeWnd::OnCheckBoxClicked);
     connect(m_pCheck2, &QCheckBox::clicked, this, &CScopeWnd::OnCheckBoxClicked);
 
@@ -223,15 +226,26 @@ CRect CScopeWnd::WindowRect() const {
 }
 
 void CScopeWnd::Show(bool bShow) {
-    if (bShow) {
-        show();
-    } else {
+    m_bShowPending = false;
+    if (!bShow)
         hide();
-    }
+    else if (m_pOwner && !m_pOwner->isVisible())
+        m_bShowPending = true;
+    else
+        show();
 }
 
 bool CScopeWnd::IsVisible() const {
-    return isVisible();
+    return isVisible() || m_bShowPending;
+}
+
+bool CScopeWnd::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_pOwner && pEvent->type() == QEvent::Show && m_bShowPending)
+        QTimer::singleShot(0, this, [this] {
+            if (m_bShowPending)
+                Show(true);
+        });
+    return QDialog::eventFilter(pWatched, pEvent);
 }
 
 void CScopeWnd::ResetTraces() {

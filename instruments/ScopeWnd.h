@@ -56,6 +56,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void LayOut();
@@ -72,6 +73,9 @@ private:
     QLabel* m_pReading2;
     QLabel* m_pIcon;
     QImage m_picture;
+    // Shown while its owner was still hidden (a circuit opened at start-up): it appears just
+    // after the owner does, so that the window manager stacks it above the owner.
+    bool m_bShowPending = false;
     // Average character width and height of the font, the base of the dialog units.
     int m_nBaseX = 6;
     int m_nBaseY = 13;

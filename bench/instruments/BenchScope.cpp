@@ -14,6 +14,7 @@ namespace {
 // 1 also paints the trace area on the window at once.
 void BM_AddSampleScrolling(benchmark::State& state) {
     QWidget owner;
+    owner.show();
     CScopeState scope;
     CScopeDisplay::WindowFactory() = [&owner](CScopeState* pState) {
         return std::unique_ptr<CScopeDisplay>(new CScopeWnd(pState, &owner));

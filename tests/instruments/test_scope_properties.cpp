@@ -22,6 +22,7 @@ namespace {
 class ScopePropertiesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_owner.show();
         CScopeWnd::InstallFactory(&m_owner);
         ProgramState().m_pfnShowMessage = [this](const QString& s) { m_messages << s; };
         m_doc.OnNewDocument();

@@ -48,6 +48,7 @@ TEST(ScopeRun, SineAcrossAResistorIsDrawnInRedWithChannelTwoGreyed) {
     ASSERT_TRUE(QFile::exists(ProgramState().ProgramFile(QStringLiteral("engine"))));
     QWidget owner;
     owner.setGeometry(0, 0, 1000, 700);
+    owner.show();
     CScopeWnd::InstallFactory(&owner);
     {
         kest::test::CCircuitBuilder c;

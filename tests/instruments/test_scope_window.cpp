@@ -9,6 +9,7 @@
 #include "VonnDoc.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QStyle>
@@ -29,6 +30,7 @@ class ScopeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_owner.setGeometry(100, 80, 800, 600);
+        m_owner.show();
         CScopeWnd::InstallFactory(&m_owner);
     }
     void TearDown() override { CScopeDisplay::WindowFactory() = nullptr; }
@@ -248,6 +250,26 @@ TEST_F(ScopeTest, StoredRectangleWithoutSizeOrOffEveryScreenKeepsTheCascadePlace
         EXPECT_TRUE(m_owner.geometry().contains(pWnd->geometry().topLeft()));
         EXPECT_EQ(pWnd->size(), c.bKeepsSize ? QSize(300, 250) : pWnd->minimumSize());
     }
+}
+
+TEST_F(ScopeTest, WindowOpenedBeforeItsOwnerAppearsJustAfterIt) {
+    // A circuit named on the command line opens before the main window shows; a window shown
+    // before its owner would be stacked below it.
+    QWidget owner;
+    owner.setGeometry(0, 0, 800, 600);
+    CScopeWnd::InstallFactory(&owner);
+    CScopeState scope;
+    scope.m_bVisible = 1;
+    scope.OpenFromBlock();
+    auto* pWnd = dynamic_cast<CScopeWnd*>(scope.Display());
+    ASSERT_NE(pWnd, nullptr);
+    EXPECT_FALSE(pWnd->isVisible());
+    EXPECT_TRUE(scope.IsVisible()); // takes samples and is saved as visible meanwhile
+    owner.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pWnd->isVisible());
+    scope.Show(false);
+    EXPECT_FALSE(scope.IsVisible());
 }
 
 TEST_F(ScopeTest, WindowGoesWithItsComponent) {
