@@ -129,12 +129,12 @@ CScopeWnd::CScopeWnd(CScopeState* pState, QWidget* pOwner)
     connect(m_pCheck1, &QCheckBox::clicked, this, &CScopeWnd::OnCheckBoxClicked);
     connect(m_pCheck2, &QCheckBox::clicked, this, &CScopeWnd::OnCheckBoxClicked);
 
-    // A new window opens at the designed size; the trace stops growing at the widest trace
+    // A new window opens at its standard size; the trace stops growing at the widest trace
     // the samples can fill.
-    const QSize designed(DuToPixelsX(kWidthDu), DuToPixelsY(kHeightDu));
-    setMinimumSize(designed);
+    const QSize standard(DuToPixelsX(kWidthDu), DuToPixelsY(kHeightDu));
+    setMinimumSize(standard);
     setMaximumWidth(DuToPixelsX(14) + CScopeState::kMaxTraceWidth + 2);
-    resize(designed);
+    resize(standard);
     LayOut();
     UpdateCheckBoxes();
 }
