@@ -45,11 +45,15 @@ TEST(SetupEndToEnd, InstallsTheBuildFromItsDisks) {
     ASSERT_TRUE(tmp.isValid());
     const QProcessEnvironment env = PrivateEnvironment(tmp.path());
     const QString disks = tmp.path() + "/disks";
-    // Small disks, so that there are several; an instrumented installer needs a larger first one.
+    // Small disks, so that there are several; the instrumented installer and workbench of a
+    // sanitizer build need larger ones (a file never spans two disks).
     qint64 nDiskBytes = 800000;
-    if (RunProgram("strip", {"-o", tmp.path() + "/setup.stripped", KEST_SETUP_EXE}, env) == 0)
-        nDiskBytes = std::max<qint64>(nDiskBytes,
-                                      QFileInfo(tmp.path() + "/setup.stripped").size() + 64 * 1024);
+    for (const QString& strProgram :
+         {QStringLiteral(KEST_SETUP_EXE), QStringLiteral(KEST_BIN_DIR "/kest")}) {
+        const QString strStripped = tmp.path() + "/stripped";
+        if (RunProgram("strip", {"-o", strStripped, strProgram}, env) == 0)
+            nDiskBytes = std::max<qint64>(nDiskBytes, QFileInfo(strStripped).size() + 64 * 1024);
+    }
     ASSERT_EQ(RunProgram(KEST_MKDISKS,
                          {"--out", disks, "--setup", KEST_SETUP_EXE, "--bin", KEST_BIN_DIR,
                           "--source", KEST_SOURCE_DIR, "--disk-bytes", QString::number(nDiskBytes)},
