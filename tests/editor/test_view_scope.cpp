@@ -15,7 +15,6 @@ TEST(ViewScope, DoubleClickOnAnOscilloscopeOpensItsPropertiesUnlessItsCircuitRun
     CVonnDoc doc;
     doc.OnNewDocument();
     CComponent* pScope = kest::test::Place(doc, 1, 5, {200, 120});
-    kest::test::Place(doc, 3, 1, {20, 20});
     CVonnView view(&doc);
     view.resize(416, 336);
     view.show();
