@@ -9,6 +9,7 @@
 #include "PrintSettings.h"
 #include "ProgramState.h"
 #include "ResourceArt.h"
+#include "ScopeWnd.h"
 #include "ShellRegistration.h"
 #include "SingleInstance.h"
 #include "Sound.h"
@@ -189,6 +190,12 @@ CVonnApp::EStart CVonnApp::InitInstance(const QStringList& args) {
     }
     // 9, 10. Main frame, accepting dropped files.
     m_pMainFrame = std::make_unique<CMainFrame>();
+    // Without a window manager a maximised window keeps its size: give it the screen, before
+    // the command line's circuit places its oscilloscope windows along the frame's right edge.
+    if (m_bShowMainWindow)
+        if (QScreen* pScreen = QGuiApplication::primaryScreen())
+            m_pMainFrame->setGeometry(pScreen->availableGeometry());
+    CScopeWnd::InstallFactory(m_pMainFrame.get());
     // 11. Shell registration of ".kst".
     if (m_bRegisterShell)
         CShellRegistration::Register(state.ProgramFile(QStringLiteral("kest")));
@@ -201,9 +208,6 @@ CVonnApp::EStart CVonnApp::InitInstance(const QStringList& args) {
     }
     // 13. Always maximised.
     if (m_bShowMainWindow) {
-        // Without a window manager a maximised window keeps its size: give it the screen.
-        if (QScreen* pScreen = QGuiApplication::primaryScreen())
-            m_pMainFrame->setGeometry(pScreen->availableGeometry());
         m_pMainFrame->showMaximized();
         m_pMainFrame->update();
     }
@@ -214,6 +218,7 @@ int CVonnApp::ExitInstance(int nExitCode) {
     SaveProfile();
     if (m_pMainFrame) {
         CloseAllDocuments();
+        CScopeDisplay::WindowFactory() = nullptr;
         m_pMainFrame.reset();
     }
     ProgramState().DeleteDrawTools();

@@ -3,7 +3,7 @@
 // run clear of the pictures and of each other, and a title says what to watch for.
 #include "Component.h"
 #include "ComponentList.h"
-#include "ScopeWnd.h"
+#include "ScopeState.h"
 #include "Text.h"
 #include "TextList.h"
 #include "VonnDoc.h"

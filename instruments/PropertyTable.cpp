@@ -2,6 +2,7 @@
 // each shows and its unit, and the check; then the kinds that open them.
 #include "ComponentKinds.h"
 #include "PropertyDialogs.h"
+#include "ScopePropDlg.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ constexpr SDialogDesc kSquareDlg{"CSquareDlg", 881, "Square Signal Properties", 
 constexpr SDialogDesc kFuseDlg{"CFuseDlg", 884, "Fuse Properties", kFuseFields, kPositive};
 constexpr SDialogDesc kPowerSupplyDlg{"CPowerSupplyDlg", 888, "Power Supply Property",
                                       kPowerSupplyFields, kPositive};
-// The oscilloscope's dialog edits its display window; it comes with the display.
+// The oscilloscope's dialog edits its display window (ScopePropDlg).
 constexpr SDialogDesc kScopePropDlg{"CScopePropDlg", 892, "Oscillator Properties", {}};
 
 using namespace Kind;
@@ -189,7 +190,7 @@ constexpr SKindDialog kKindDialogs[] = {
     {Instrument, Ammeter, Ammeter, &kAmmeterDlg},
     {Instrument, Voltmeter, Voltmeter, &kVoltmeterDlg},
     {Instrument, Ohmmeter, Ohmmeter, &kOhmmeterDlg},
-    {Instrument, Oscilloscope, Oscilloscope, &kScopePropDlg},
+    {Instrument, Oscilloscope, Oscilloscope, &kScopePropDlg, &EditScopeProperties},
     {Supply, Battery, DcPower, &kBatteryDlg},
     {Supply, PowerSupply, PowerSupply, &kPowerSupplyDlg},
     {Resistor, FixedResistor, Potentiometer, &kResistorDlg},

@@ -4,7 +4,7 @@
 #include "Coordinates.h"
 #include "PictureRules.h"
 #include "ProgramState.h"
-#include "ScopeWnd.h"
+#include "ScopeState.h"
 #include "Wire.h"
 
 #include <QFile>
@@ -196,7 +196,7 @@ void CComponent::CreateScope() {
         return;
     const int nNumber = ProgramState().TakeScopeNumber();
     m_fValue[1] = float(nNumber) + 0.1f;
-    m_pScope = new CScopeWnd;
+    m_pScope = new CScopeState;
     m_pScope->m_nRange1 = 2;
     m_pScope->m_nRange2 = 2;
     m_pScope->SetDisplayNumber(nNumber);
@@ -216,7 +216,7 @@ void CComponent::Serialize(CArchive& ar) {
             if (m_pScope) {
                 m_pScope->SerializeBlock(ar);
             } else {
-                CScopeWnd scope;
+                CScopeState scope;
                 scope.SerializeBlock(ar);
             }
         }
@@ -233,7 +233,7 @@ void CComponent::Serialize(CArchive& ar) {
         f = ar.ReadFloat();
     if (IsOscilloscope()) {
         delete m_pScope;
-        m_pScope = new CScopeWnd;
+        m_pScope = new CScopeState;
         m_pScope->SerializeBlock(ar);
     }
     if (ar.Failed())

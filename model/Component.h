@@ -12,7 +12,7 @@
 #include <memory>
 
 class CArchive;
-class CScopeWnd;
+class CScopeState;
 class CWire;
 class QPainter;
 
@@ -62,7 +62,7 @@ public:
     int PictureBlock() const;
     int PictureId() const { return m_nBitmapId + m_nOrientation; }
 
-    CScopeWnd* m_pScope = nullptr;
+    CScopeState* m_pScope = nullptr;
     int m_bShowValue = 1;
     float m_fValue[4] = {0, 0, 0, 0};
     int m_nType = 0;

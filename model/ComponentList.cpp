@@ -2,7 +2,7 @@
 
 #include "Archive.h"
 #include "Component.h"
-#include "ScopeWnd.h"
+#include "ScopeState.h"
 
 #include <QFontMetrics>
 #include <QPainter>

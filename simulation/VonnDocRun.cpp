@@ -6,7 +6,7 @@
 #include "Netlist.h"
 #include "ProgramState.h"
 #include "ResultFiles.h"
-#include "ScopeWnd.h"
+#include "ScopeState.h"
 #include "SoundService.h"
 #include "VonnDoc.h"
 #include "WholeFile.h"
@@ -171,7 +171,7 @@ void CVonnDoc::ResetIndicators() {
         // The netlist marks an instrument's unconnected input with the no-value marker.
         const bool bInput1 = !IsNoValue(pElement->m_fValue[2]);
         if (pComp->IsOscilloscope()) {
-            if (CScopeWnd* pScope = pComp->m_pScope) {
+            if (CScopeState* pScope = pComp->m_pScope) {
                 pScope->m_bShow1 = bInput1 ? 1 : 0;
                 pScope->m_bShow2 = IsNoValue(pElement->m_fValue[3]) ? 0 : 1;
                 pScope->ResetTraces();

@@ -3,7 +3,7 @@
 #include "Component.h"
 #include "ComponentList.h"
 #include "ProgramState.h"
-#include "ScopeWnd.h"
+#include "ScopeState.h"
 #include "TestSupport.h"
 #include "Text.h"
 #include "TextList.h"

@@ -47,7 +47,8 @@ TEST(SetupEndToEnd, InstallsTheBuildFromItsDisks) {
     ASSERT_TRUE(tmp.isValid());
     const QProcessEnvironment env = PrivateEnvironment(tmp.path());
     const QString disks = tmp.path() + "/disks";
-    // Small disks, so that there are several; an instrumented installer needs a larger first one.
+    // Small disks, so that there are several; the instrumented installer and workbench of a
+    // sanitizer build need larger ones (a file never spans two disks).
     qint64 nDiskBytes = 800000;
     if (RunProgram("strip", {"-o", tmp.path() + "/setup.stripped", KEST_SETUP_EXE}, env) == 0)
         nDiskBytes = std::max<qint64>(nDiskBytes,

@@ -5,7 +5,9 @@
 #include "Netlist.h"
 #include "ProgramState.h"
 #include "ResultFiles.h"
+#include "ScopeState.h"
 #include "SoundRecorder.h"
+#include "SoundService.h"
 #include "VonnDoc.h"
 #include "Wire.h"
 #include "WireList.h"
@@ -153,6 +155,25 @@ TEST_F(PlaybackTest, UnconnectedVoltmeterReadsZero) {
     WriteAcross(parts[0], 6.0f);
     EXPECT_EQ(Step(), 1);
     EXPECT_EQ(pMeter->m_fValue[3], 0.0f);
+}
+
+TEST_F(PlaybackTest, RunStartShowsHiddenReadingsAndUnticksUnconnectedScopeChannels) {
+    auto parts = Loop({{1, 2}, {1, 5}}); // the oscilloscope's input 2 stays unconnected
+    CComponent* pMeter = parts[0];
+    CComponent* pScope = parts[1];
+    pScope->CreateScope();
+    CScopeState& s = *pScope->m_pScope;
+    pMeter->m_bShowValue = 0; // hidden by a click in the last run
+    s.AddSample(0, 1.0f, 1.0f);
+    s.AddSample(0.001f, 2.0f, 1.0f);
+    Build();
+    m_doc.ResetIndicators();
+    EXPECT_EQ(pMeter->m_bShowValue, 1);
+    EXPECT_EQ(s.m_bShow1, 1);
+    EXPECT_EQ(s.m_bShow2, 0);
+    EXPECT_EQ(s.m_nSamples, 0);
+    EXPECT_EQ(s.m_bReset, 1);
+    EXPECT_EQ(s.m_strReading1, QString());
 }
 
 TEST_F(PlaybackTest, BadResultFilesSkipTheStepWithoutTouchingAnything) {

@@ -5,7 +5,7 @@
 #include "EngineRunner.h"
 #include "Netlist.h"
 #include "ProgramState.h"
-#include "ScopeWnd.h"
+#include "ScopeState.h"
 #include "SoundService.h"
 #include "TestSupport.h"
 #include "VonnDoc.h"

@@ -1,4 +1,4 @@
-#include "ScopeWnd.h"
+#include "ScopeState.h"
 
 #include "Archive.h"
 #include "Coordinates.h"
@@ -13,10 +13,18 @@ CScopeDisplay::Factory& CScopeDisplay::WindowFactory() {
     return factory;
 }
 
-CScopeWnd::CScopeWnd() = default;
-CScopeWnd::~CScopeWnd() = default;
+CScopeState::CScopeState() = default;
+CScopeState::~CScopeState() {
+    // reset() clears the pointer before the window goes, so the window finds nothing to forget.
+    m_pDisplay.reset();
+}
 
-void CScopeWnd::Create() {
+void CScopeState::ForgetDisplay(const CScopeDisplay* pDisplay) {
+    if (pDisplay && m_pDisplay.get() == pDisplay)
+        (void)m_pDisplay.release();
+}
+
+void CScopeState::Create() {
     m_strTitle = QStringLiteral("Osci - %1").arg(m_nDisplay);
     if (const auto& factory = CScopeDisplay::WindowFactory(); factory && !m_pDisplay) {
         m_pDisplay = factory(this);
@@ -29,7 +37,7 @@ void CScopeWnd::Create() {
     m_bVisible = 0;
 }
 
-void CScopeWnd::OpenFromBlock() {
+void CScopeState::OpenFromBlock() {
     const QString strTitle = m_strTitle;
     const CRect rect = m_rectWindow;
     const int bVisible = m_bVisible;
@@ -41,7 +49,7 @@ void CScopeWnd::OpenFromBlock() {
     Show(bVisible != 0);
 }
 
-void CScopeWnd::SerializeBlock(CArchive& ar) {
+void CScopeState::SerializeBlock(CArchive& ar) {
     if (ar.IsStoring()) {
         const CRect rect = WindowRect();
         ar.WriteInt32(m_nRange1);
@@ -64,66 +72,82 @@ void CScopeWnd::SerializeBlock(CArchive& ar) {
     }
 }
 
-CRect CScopeWnd::WindowRect() const {
+CRect CScopeState::WindowRect() const {
     return m_pDisplay ? m_pDisplay->WindowRect() : m_rectWindow;
 }
 
-bool CScopeWnd::IsVisible() const {
+bool CScopeState::IsVisible() const {
     return m_pDisplay ? m_pDisplay->IsVisible() : m_bVisible != 0;
 }
 
-void CScopeWnd::Show(bool bShow) {
+void CScopeState::Show(bool bShow) {
     m_bVisible = bShow ? 1 : 0;
     if (m_pDisplay)
         m_pDisplay->Show(bShow);
 }
 
-void CScopeWnd::SetTitle(const QString& strTitle) {
+void CScopeState::SetTitle(const QString& strTitle) {
     m_strTitle = strTitle;
     if (m_pDisplay)
         m_pDisplay->SetTitle(strTitle);
 }
 
-void CScopeWnd::ResetTraces() {
+void CScopeState::ResetTraces() {
     m_bReset = 1;
     m_nSamples = 0;
     m_strReading1.clear();
     m_strReading2.clear();
     if (m_pDisplay)
-        m_pDisplay->Refresh(true);
+        m_pDisplay->ResetTraces();
 }
 
-void CScopeWnd::UpdateCheckBoxes() {
+void CScopeState::UpdateCheckBoxes() {
     if (m_pDisplay)
         m_pDisplay->UpdateCheckBoxes();
 }
 
-QSize CScopeWnd::TraceSize() const {
+QSize CScopeState::TraceSize() const {
     return m_pDisplay ? m_pDisplay->TraceSize() : QSize(kDefaultTraceWidth, kDefaultTraceHeight);
 }
 
-int CScopeWnd::TraceY(float v, int nHeight) const {
+int CScopeState::TraceY(float v, int nHeight) const {
+    // Rounded to the nearest pixel: 2.0001f and 1.9999f do not lie evenly around 2, and
+    // truncating would put a flat trace at 2 V one pixel above the middle.
     const double y = double(m_fTop - v) / double(m_fTop - m_fBottom) * (nHeight - 12);
     if (!std::isfinite(y))
         return 6;
-    return int(std::clamp(y, -1.0e6, 1.0e6)) + 6;
+    return int(std::floor(std::clamp(y, -1.0e6, 1.0e6) + 0.5)) + 6;
 }
 
-namespace {
-QString FormatScopeReading(float v, int nRange) {
+QString FormatScopeReading(float fVolts, int nRange) {
     static constexpr double kMultiplier[3] = {1e6, 1e3, 1};
     static constexpr const char* kUnit[3] = {"uV", "mV", "V"};
     const int r = std::clamp(nRange, 0, 2);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "= %.2f %s", double(v) * kMultiplier[r], kUnit[r]);
+    std::snprintf(buffer, sizeof buffer, "= %.2f %s", double(fVolts) * kMultiplier[r], kUnit[r]);
     return QString::fromLatin1(buffer);
 }
-} // namespace
 
-void CScopeWnd::AddSample(float t, float a, float b) {
+void CScopeState::KeepNewest(int nWidth) {
+    // Positions 0..nWidth fit the trace; anything older scrolls out on the left.
+    DropOldest(std::clamp(nWidth, 1, kMaxTraceWidth) + 1);
+}
+
+void CScopeState::DropOldest(int nKeep) {
+    if (m_nSamples <= nKeep)
+        return;
+    const int nDrop = m_nSamples - nKeep;
+    std::copy(m_afSamples1.begin() + nDrop, m_afSamples1.begin() + m_nSamples,
+              m_afSamples1.begin());
+    std::copy(m_afSamples2.begin() + nDrop, m_afSamples2.begin() + m_nSamples,
+              m_afSamples2.begin());
+    m_nSamples = nKeep;
+}
+
+CScopeState::EDraw CScopeState::AddSample(float t, float a, float b) {
     if (!m_bReset) {
-        if (t - m_fLastTime < 0.000095f)
-            return;
+        if (t - m_fLastTime < kMinSampleInterval)
+            return EDraw::Nothing;
         m_fLastTime = t;
     }
     m_fValue1 = a;
@@ -142,9 +166,14 @@ void CScopeWnd::AddSample(float t, float a, float b) {
 
     bool bFull = false;
     if (m_bReset) {
+        // The first scale is the channels' values with a small margin, 0.0001 V for channel 1
+        // and 0.001 V for channel 2; a missing channel takes the other's margin too, or its
+        // copied value would widen the scale after all.
+        const float fMargin1 = bValid1 || !bValid2 ? 0.0001f : 0.001f;
+        const float fMargin2 = bValid2 || !bValid1 ? 0.001f : 0.0001f;
         m_fLastTime = t;
-        m_fTop = std::max(m_fValue1 + 0.0001f, m_fValue2 + 0.001f);
-        m_fBottom = std::min(m_fValue1 - 0.0001f, m_fValue2 - 0.001f);
+        m_fTop = std::max(m_fValue1 + fMargin1, m_fValue2 + fMargin2);
+        m_fBottom = std::min(m_fValue1 - fMargin1, m_fValue2 - fMargin2);
         m_bReset = 0;
         bFull = true;
     } else {
@@ -153,18 +182,23 @@ void CScopeWnd::AddSample(float t, float a, float b) {
         m_fTop = std::max({m_fTop, m_fValue1, m_fValue2});
         m_fBottom = std::min({m_fBottom, m_fValue1, m_fValue2});
     }
-    const int nWidth = std::clamp(TraceSize().width(), 1, kMaxSamples - 1);
+    const int nWidth = std::clamp(TraceSize().width(), 1, kMaxTraceWidth);
     if (m_nSamples > nWidth) {
-        std::copy(m_afSamples1.begin() + 1, m_afSamples1.begin() + nWidth + 1,
-                  m_afSamples1.begin());
-        std::copy(m_afSamples2.begin() + 1, m_afSamples2.begin() + nWidth + 1,
-                  m_afSamples2.begin());
-        m_nSamples = nWidth;
+        // Normally one place to the left; more when the trace area has just become narrower.
+        DropOldest(nWidth);
         bFull = true;
     }
     m_afSamples1[size_t(m_nSamples)] = m_fValue1;
     m_afSamples2[size_t(m_nSamples)] = m_fValue2;
-    if (m_pDisplay && m_nSamples > 0 && (bFull || m_nSamples >= 2))
-        m_pDisplay->Refresh(bFull);
+    // The first sample after a reset is only stored; the second is drawn by a later full
+    // redraw; from the third on each one adds a segment.
+    EDraw draw = EDraw::Nothing;
+    if (m_nSamples > 0 && bFull)
+        draw = EDraw::Full;
+    else if (m_nSamples >= 2)
+        draw = EDraw::Segment;
     m_nSamples += 1;
+    if (m_pDisplay)
+        m_pDisplay->SampleAdded(draw);
+    return draw;
 }
