@@ -7,39 +7,22 @@
 #include "CommandIds.h"
 #include "MainFrame.h"
 #include "PaletteMenus.h"
+#include "Screenshots.h"
 #include "VonnApp.h"
 #include "VonnDoc.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTemporaryDir>
 
 #include <cstdio>
 
-namespace {
-
-void Settle(int nMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < nMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool GrabScreen(const QString& strPath) {
-    QScreen* pScreen = QGuiApplication::primaryScreen();
-    const QPixmap shot = pScreen->grabWindow(0);
-    const bool bOk = shot.save(strPath);
-    std::printf("%s %s\n", bOk ? "wrote" : "could not write", qPrintable(strPath));
-    return bOk;
-}
-
-} // namespace
+using kest::test::GrabScreen;
+using kest::test::Settle;
 
 int main(int argc, char** argv) {
     QTemporaryDir home;

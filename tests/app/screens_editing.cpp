@@ -4,35 +4,23 @@
 //   kest_screens_editing OUT_FOLDER
 #include "CircuitBuilder.h"
 #include "MainFrame.h"
+#include "Screenshots.h"
 #include "VonnApp.h"
 #include "VonnDoc.h"
 #include "VonnView.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
 #include <cstdio>
 
+using kest::test::GrabScreen;
+using kest::test::Settle;
+
 namespace {
-
-void Settle(int nMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < nMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool GrabScreen(const QString& strPath) {
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    const bool bOk = shot.save(strPath);
-    std::printf("%s %s\n", bOk ? "wrote" : "could not write", qPrintable(strPath));
-    return bOk;
-}
 
 // Mouse input for a view, in the view's client coordinates, through its top-level window.
 class CMouse {

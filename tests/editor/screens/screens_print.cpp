@@ -5,37 +5,21 @@
 #include "PrintSettings.h"
 #include "PrintSizeDlg.h"
 #include "ProgramState.h"
+#include "Screenshots.h"
 #include "VonnDoc.h"
 #include "VonnView.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QScreen>
 
 #include <cstdio>
 
-namespace {
-
-void Settle(int nMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < nMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool GrabScreen(const QString& strPath) {
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    const bool bOk = shot.save(strPath);
-    std::printf("%s %s\n", bOk ? "wrote" : "could not write", qPrintable(strPath));
-    return bOk;
-}
-
-} // namespace
+using kest::test::GrabScreen;
+using kest::test::Settle;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -6,33 +6,27 @@
 #include "ComponentKinds.h"
 #include "ProgramState.h"
 #include "PropertyDialogs.h"
+#include "Screenshots.h"
 #include "Text.h"
 #include "TextDlg.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
 
-namespace {
+using kest::test::SaveShot;
+using kest::test::Settle;
 
-void Settle(int nMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < nMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+namespace {
 
 bool Save(QWidget& window, const QString& strPath) {
     window.show();
     window.activateWindow();
     Settle(300);
-    const bool bOk = window.grab().save(strPath);
-    std::printf("%s %s\n", bOk ? "wrote" : "could not write", qPrintable(strPath));
-    return bOk;
+    return SaveShot(window.grab(), strPath);
 }
 
 } // namespace

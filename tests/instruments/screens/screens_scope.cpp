@@ -9,36 +9,22 @@
 #include "ScopePropDlg.h"
 #include "ScopeState.h"
 #include "ScopeWnd.h"
+#include "Screenshots.h"
 #include "VonnApp.h"
 #include "VonnDoc.h"
 #include "VonnView.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 
-namespace {
-
-void Settle(int nMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < nMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-bool Save(const QPixmap& shot, const QString& strPath) {
-    const bool bOk = !shot.isNull() && shot.save(strPath);
-    std::printf("%s %s\n", bOk ? "wrote" : "could not write", qPrintable(strPath));
-    return bOk;
-}
-
-} // namespace
+using kest::test::GrabScreen;
+using kest::test::SaveShot;
+using kest::test::Settle;
 
 int main(int argc, char** argv) {
     QTemporaryDir home;
@@ -74,9 +60,8 @@ int main(int argc, char** argv) {
     // At the workbench's own pace, long enough for the traces to scroll.
     pView->OnCommand(Cmd::Run);
     Settle(4000);
-    bool bOk = Save(QGuiApplication::primaryScreen()->grabWindow(0),
-                    strOut + QStringLiteral("/1-running.png"));
-    bOk &= Save(pScope->grab(), strOut + QStringLiteral("/2-oscilloscope-window.png"));
+    bool bOk = GrabScreen(strOut + QStringLiteral("/1-running.png"));
+    bOk &= SaveShot(pScope->grab(), strOut + QStringLiteral("/2-oscilloscope-window.png"));
     pView->OnCommand(Cmd::Construct);
     Settle(300);
 
@@ -84,8 +69,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(800, [&] {
         QWidget* pDialog = QApplication::activeModalWidget();
         if (pDialog)
-            bOk &= Save(QGuiApplication::primaryScreen()->grabWindow(0),
-                        strOut + QStringLiteral("/3-oscillator-properties.png"));
+            bOk &= GrabScreen(strOut + QStringLiteral("/3-oscillator-properties.png"));
         else
             bOk = false;
         if (auto* pProps = qobject_cast<CScopePropDlg*>(pDialog))
