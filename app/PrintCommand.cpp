@@ -1,5 +1,6 @@
 #include "PrintCommand.h"
 
+#include "BatchCommands.h"
 #include "PrintJob.h"
 #include "PrintQueue.h"
 #include "ProgramState.h"
@@ -136,9 +137,6 @@ int PrintToQueue(CVonnDoc& doc, const QString& strQueue) {
     return kExitOk;
 }
 
-// Qt's own notes would mix into the command's output, which holds only its own messages.
-void DropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 } // namespace
 
 bool IsPrintCommand(const QStringList& args) {
@@ -186,13 +184,8 @@ int RunFromMain(int argc, char** argv, bool* pbHandled) {
     *pbHandled = IsPrintCommand(args);
     if (!*pbHandled)
         return 0;
-    qInstallMessageHandler(DropQtMessages);
-    static int s_argc = 3;
-    static char s_szProgram[] = "kest";
-    static char s_szPlatform[] = "-platform";
-    static char s_szOffscreen[] = "offscreen";
-    static char* s_argv[] = {s_szProgram, s_szPlatform, s_szOffscreen, nullptr};
-    QApplication app(s_argc, s_argv);
+    const SHeadlessArgs headless = PrepareHeadlessApplication();
+    QApplication app(*headless.pArgc, headless.argv);
     QApplication::setApplicationName(QStringLiteral("kest"));
     return Run(args);
 }

@@ -23,8 +23,6 @@ void PrintError(const QString& strText) {
     std::fprintf(stderr, "%s\n", strText.toLocal8Bit().constData());
 }
 
-// Qt's own notes (a missing runtime folder and the like) would mix into the command's
-// output, which holds only its own messages.
 void DropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // The model loads pictures and fonts through QtGui; without a display the offscreen
@@ -32,13 +30,8 @@ void DropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 std::unique_ptr<QGuiApplication> MakeApplication() {
     if (QCoreApplication::instance())
         return nullptr;
-    qInstallMessageHandler(DropQtMessages);
-    static int s_argc = 3;
-    static char s_szProgram[] = "kest";
-    static char s_szPlatform[] = "-platform";
-    static char s_szOffscreen[] = "offscreen";
-    static char* s_argv[] = {s_szProgram, s_szPlatform, s_szOffscreen, nullptr};
-    return std::make_unique<QGuiApplication>(s_argc, s_argv);
+    const SHeadlessArgs args = PrepareHeadlessApplication();
+    return std::make_unique<QGuiApplication>(*args.pArgc, args.argv);
 }
 
 // kest --netlist CIRCUIT.kst OUT.cir
@@ -74,6 +67,16 @@ int RunNetlistCommand(int argc, char** argv) {
 }
 
 } // namespace
+
+SHeadlessArgs PrepareHeadlessApplication() {
+    qInstallMessageHandler(DropQtMessages);
+    static int s_argc = 3;
+    static char s_szProgram[] = "kest";
+    static char s_szPlatform[] = "-platform";
+    static char s_szOffscreen[] = "offscreen";
+    static char* s_argv[] = {s_szProgram, s_szPlatform, s_szOffscreen, nullptr};
+    return {&s_argc, s_argv};
+}
 
 int RunBatchCommand(int argc, char** argv, bool* pbHandled) {
     *pbHandled = false;
