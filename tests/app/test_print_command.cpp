@@ -21,33 +21,11 @@ namespace {
 
 constexpr int kProgramTimeoutMs = 60000;
 
-struct SRun {
-    int nExit = -1;
-    QByteArray stdoutBytes;
-    QByteArray stderrBytes;
-};
+using SRun = kest::test::SProgramRun;
 
 // kest with no display at all and no print service: the print switches need neither.
 SRun RunKest(const QStringList& args) {
-    QProcess kest;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("/nonexistent/kest/cups.sock"));
-    kest.setProcessEnvironment(env);
-    kest.start(kest::test::BinPath(QStringLiteral("kest")), args);
-    SRun run;
-    if (!kest.waitForFinished(kProgramTimeoutMs)) {
-        kest.kill();
-        kest.waitForFinished();
-        ADD_FAILURE() << "kest did not end: " << args.join(' ').toStdString();
-        return run;
-    }
-    run.nExit = kest.exitStatus() == QProcess::NormalExit ? kest.exitCode() : -1;
-    run.stdoutBytes = kest.readAllStandardOutput();
-    run.stderrBytes = kest.readAllStandardError();
-    return run;
+    return kest::test::RunKestWithoutDisplay(args, QStringLiteral("/nonexistent/kest/cups.sock"));
 }
 
 class PrintCommandTest : public ::testing::Test {

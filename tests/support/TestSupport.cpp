@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -27,6 +29,30 @@ QByteArray ReadFileBytes(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+SProgramRun RunKestWithoutDisplay(const QStringList& args, const QString& strCupsServer) {
+    constexpr int kProgramTimeoutMs = 60000;
+    QProcess kest;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!strCupsServer.isEmpty())
+        env.insert(QStringLiteral("CUPS_SERVER"), strCupsServer);
+    kest.setProcessEnvironment(env);
+    kest.start(BinPath(QStringLiteral("kest")), args);
+    SProgramRun run;
+    if (!kest.waitForFinished(kProgramTimeoutMs)) {
+        kest.kill();
+        kest.waitForFinished();
+        ADD_FAILURE() << "kest did not end: " << args.join(' ').toStdString();
+        return run;
+    }
+    run.nExit = kest.exitStatus() == QProcess::NormalExit ? kest.exitCode() : -1;
+    run.stdoutBytes = kest.readAllStandardOutput();
+    run.stderrBytes = kest.readAllStandardError();
+    return run;
 }
 
 CTemporaryXdgFolders::CTemporaryXdgFolders() {

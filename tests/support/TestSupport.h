@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace kest::test {
@@ -11,6 +12,16 @@ QString DataPath(const QString& name);
 // The program folder of the build tree (build/bin), where kest, engine and libkest.so are.
 QString BinPath(const QString& name);
 QByteArray ReadFileBytes(const QString& path);
+
+// What a run of a program printed and how it ended: nExit is -1 when it crashed or was killed.
+struct SProgramRun {
+    int nExit = -1;
+    QByteArray stdoutBytes;
+    QByteArray stderrBytes;
+};
+// Runs the built kest with no display of any kind, CUPS_SERVER set to strCupsServer when that is
+// not empty. A run that does not end within a minute is killed and fails the test.
+SProgramRun RunKestWithoutDisplay(const QStringList& args, const QString& strCupsServer = {});
 
 // Points XDG_RUNTIME_DIR (mode 0700), XDG_CONFIG_HOME and XDG_DATA_HOME at fresh folders of
 // its own for as long as it lives, and puts the old values back after.

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,7 +26,6 @@ namespace {
 
 // A job passes filters and Ghostscript before its PDF is complete.
 constexpr int kJobTimeoutMs = 90000;
-constexpr int kProgramTimeoutMs = 60000;
 
 class CPrintQueueTest : public ::testing::Test {
 protected:
@@ -78,29 +76,8 @@ protected:
         }
         return {};
     }
-    struct SRun {
-        int nExit = -1;
-        QByteArray stderrBytes;
-    };
-    SRun RunKest(const QStringList& args) const {
-        QProcess kest;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        kest.setProcessEnvironment(env);
-        kest.start(kest::test::BinPath(QStringLiteral("kest")), args);
-        SRun run;
-        if (!kest.waitForFinished(kProgramTimeoutMs)) {
-            kest.kill();
-            kest.waitForFinished();
-            ADD_FAILURE() << "kest did not end: " << args.join(' ').toStdString();
-            return run;
-        }
-        run.nExit = kest.exitStatus() == QProcess::NormalExit ? kest.exitCode() : -1;
-        run.stderrBytes = kest.readAllStandardError();
-        return run;
-    }
+    using SRun = kest::test::SProgramRun;
+    SRun RunKest(const QStringList& args) const { return kest::test::RunKestWithoutDisplay(args); }
 
     QTemporaryDir m_dir;
     QString m_strService;
