@@ -554,6 +554,8 @@ void CVonnView::OnRun() {
     m_pDoc->m_pTexts->MarkAll(false);
     for (CWire* pWire : *m_pDoc->m_pWires)
         pWire->m_nState = CWire::Plain;
+    // The outlines are the selection's picture: they go with it.
+    m_pOutlines->Clear();
     for (CVonnView* pView : ViewList().Views())
         pView->UpdateToolBar();
     m_shownReadings.clear();

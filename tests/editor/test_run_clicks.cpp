@@ -112,7 +112,11 @@ TEST_F(RunClickTest, NothingElseIsEditedWhileRunning) {
     CComponent* pA = Place(*m_pDoc, 3, 1, {100, 100});
     CComponent* pB = Place(*m_pDoc, 3, 1, {200, 100});
     Click(Body(pA));
+    ASSERT_EQ(Outlines(), 1);
     m_pView->OnCommand(Cmd::Run);
+    // The run clears the selection, and its outline goes with it.
+    EXPECT_EQ(pA->m_bSelected, 0);
+    EXPECT_EQ(Outlines(), 0);
     m_pDoc->SetModifiedFlag(false);
     m_sounds.m_events.clear();
     Drag(Body(pB), Body(pB) + QPoint(40, 40)); // no selection, no move
@@ -131,6 +135,11 @@ TEST_F(RunClickTest, NothingElseIsEditedWhileRunning) {
     EXPECT_FALSE(Grabbed());
     EXPECT_FALSE(m_pDoc->IsModified());
     EXPECT_TRUE(m_sounds.m_events.empty());
+    // Back in construction nothing is left selected for the keys to move.
+    m_pView->OnCommand(Cmd::Construct);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(pA->m_ptPos, QPoint(100, 100));
+    EXPECT_EQ(Outlines(), 0);
 }
 
 } // namespace
