@@ -23,10 +23,11 @@ QString CProfileFile::DefaultPath() {
 
 bool CProfileFile::Load() {
     m_sections.clear();
-    QFile file(m_strPath);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxProfileSize)
+    // A pipe or a device in the profile's place must not stall the start.
+    QByteArray bytes;
+    if (ReadWholeFile(m_strPath, kMaxProfileSize, &bytes) != 0)
         return false;
-    const QString strText = QString::fromUtf8(file.readAll());
+    const QString strText = QString::fromUtf8(bytes);
     SSection* pCurrent = nullptr;
     for (QString strLine : strText.split(QLatin1Char('\n'))) {
         strLine = strLine.trimmed();

@@ -24,52 +24,6 @@ namespace {
 // Far beyond any real circuit; keeps a stray huge file from being read into memory.
 constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
 
-// Reads a circuit file whole: 0 when *pBytes holds it, -1 when it cannot be read (*pstrCause
-// says why), 1 when it is larger than any circuit. Only a regular file is a circuit file: a
-// pipe would block and a device never end. The size is what the reads give, not what the
-// file system says.
-int ReadCircuitFile(const QString& strPath, QByteArray* pBytes, QString* pstrCause) {
-    const int fd = ::open(QFile::encodeName(strPath).constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        *pstrCause = FileErrorLine(strPath, errno);
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int nErrno = errno;
-        ::close(fd);
-        *pstrCause = S_ISDIR(st.st_mode) ? FileErrorLine(strPath, EISDIR)
-                     : st.st_mode != 0   ? strPath + QStringLiteral(": not a regular file")
-                                         : FileErrorLine(strPath, nErrno);
-        return -1;
-    }
-    QByteArray bytes;
-    bytes.reserve(qsizetype(std::clamp<qint64>(st.st_size, 0, kMaxFileSize)) + 1);
-    char buffer[64 * 1024];
-    int nResult = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *pstrCause = FileErrorLine(strPath, errno);
-            nResult = -1;
-            break;
-        }
-        if (n == 0)
-            break;
-        if (bytes.size() + n > kMaxFileSize) {
-            nResult = 1;
-            break;
-        }
-        bytes.append(buffer, qsizetype(n));
-    }
-    ::close(fd);
-    *pBytes = std::move(bytes);
-    return nResult;
-}
-
 } // namespace
 
 CVonnDoc::CVonnDoc(QObject* pParent)
@@ -235,7 +189,7 @@ bool CVonnDoc::OnNewDocument() {
 bool CVonnDoc::OnOpenDocument(const QString& strPath, QString* pstrError) {
     QByteArray bytes;
     QString strCause;
-    const int nRead = ReadCircuitFile(strPath, &bytes, &strCause);
+    const int nRead = ReadWholeFile(strPath, kMaxFileSize, &bytes, &strCause);
     if (nRead != 0) {
         if (pstrError)
             *pstrError = nRead < 0

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -88,4 +90,50 @@ bool WriteWholeFile(const QString& strPath, const QByteArray& bytes, QString* ps
         ::close(dirFd);
     }
     return true;
+}
+
+int ReadWholeFile(const QString& strPath, qint64 nMaxBytes, QByteArray* pBytes,
+                  QString* pstrCause) {
+    QString strIgnored;
+    if (!pstrCause)
+        pstrCause = &strIgnored;
+    const int fd = ::open(QFile::encodeName(strPath).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *pstrCause = FileErrorLine(strPath, errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int nErrno = errno;
+        ::close(fd);
+        *pstrCause = S_ISDIR(st.st_mode) ? FileErrorLine(strPath, EISDIR)
+                     : st.st_mode != 0   ? strPath + QStringLiteral(": not a regular file")
+                                         : FileErrorLine(strPath, nErrno);
+        return -1;
+    }
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::clamp<qint64>(st.st_size, 0, nMaxBytes)) + 1);
+    char buffer[64 * 1024];
+    int nResult = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *pstrCause = FileErrorLine(strPath, errno);
+            nResult = -1;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + n > nMaxBytes) {
+            nResult = 1;
+            break;
+        }
+        bytes.append(buffer, qsizetype(n));
+    }
+    ::close(fd);
+    *pBytes = std::move(bytes);
+    return nResult;
 }

@@ -10,5 +10,12 @@
 // followed: the file it names is the one replaced.
 bool WriteWholeFile(const QString& strPath, const QByteArray& bytes, QString* pstrError = nullptr);
 
+// Reads the file at strPath whole: 0 when *pBytes holds it, -1 when it cannot be read
+// (*pstrCause says why), 1 when it holds more than nMaxBytes. Only a regular file is read: a
+// pipe would block and a device never end. The size is what the reads give, not what the file
+// system says.
+int ReadWholeFile(const QString& strPath, qint64 nMaxBytes, QByteArray* pBytes,
+                  QString* pstrCause = nullptr);
+
 // "<path>: <cause>" for the second line of a message about a file.
 QString FileErrorLine(const QString& strPath, int nErrno);

@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <thread>
 
@@ -183,6 +184,20 @@ TEST(Sound, VolumeDialogOpensAtTheLouderChannelAndSetsBoth) {
     CAlsaMixer mixer;
     if (!mixer.Open()) {
         EXPECT_FALSE(RunSoundVolumeCommand(mixer, nullptr, pfnOk));
+    }
+}
+
+// Only a regular file is a profile: a pipe would stall the start until something wrote to it,
+// and /dev/zero would never end.
+TEST(Profile, APipeOrADeviceInItsPlaceIsNoProfile) {
+    QTemporaryDir dir;
+    const QString strPipe = dir.path() + QStringLiteral("/kest.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(strPipe).constData(), 0600), 0);
+    const QString strDevice = dir.path() + QStringLiteral("/device.ini");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), strDevice));
+    for (const QString& strPath : {strPipe, strDevice}) {
+        CProfileFile profile(strPath);
+        EXPECT_FALSE(profile.Load()) << strPath.toStdString();
     }
 }
 
