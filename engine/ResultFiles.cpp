@@ -2,6 +2,7 @@
 
 #include "EngineProtocol.h"
 
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -21,6 +22,25 @@ void AppendScientific(std::string& strOut, double f) {
     const auto result =
         std::to_chars(szBuffer, szBuffer + sizeof szBuffer, f, std::chars_format::scientific, 6);
     strOut.append(szBuffer, result.ptr);
+}
+
+// The same through the text kept for the value's index, formatted again only when the value
+// changed.
+void AppendScientific(std::string& strOut, double f, CResultFiles::CNumberTexts* pTexts,
+                      int nIndex) {
+    if (!pTexts) {
+        AppendScientific(strOut, f);
+        return;
+    }
+    CResultFiles::SNumberText& text = (*pTexts)[static_cast<std::size_t>(nIndex)];
+    const auto nBits = std::bit_cast<uint64_t>(f);
+    if (text.nLength == 0 || text.nBits != nBits) {
+        const auto result = std::to_chars(text.szText, text.szText + sizeof text.szText, f,
+                                          std::chars_format::scientific, 6);
+        text.nBits = nBits;
+        text.nLength = static_cast<uint8_t>(result.ptr - text.szText);
+    }
+    strOut.append(text.szText, text.nLength);
 }
 
 void AppendInt(std::string& strOut, int n) {
@@ -45,14 +65,15 @@ CResultFiles::~CResultFiles() {
 
 bool CResultFiles::Write(const SVectorLayout& layout, const std::vector<double>& values,
                          std::string& strError) {
-    FormatVoltages(layout, values, m_strVoltages);
-    FormatCurrents(layout, values, m_strCurrents);
+    m_numberTexts.resize(values.size());
+    FormatVoltages(layout, values, m_strVoltages, &m_numberTexts);
+    FormatCurrents(layout, values, m_strCurrents, &m_numberTexts);
     return WriteFile(m_voltageFile, m_strVoltages, strError) &&
            WriteFile(m_currentFile, m_strCurrents, strError);
 }
 
 void CResultFiles::FormatVoltages(const SVectorLayout& layout, const std::vector<double>& values,
-                                  std::string& strOut) {
+                                  std::string& strOut, CNumberTexts* pTexts) {
     strOut.clear();
     strOut.reserve(16 + layout.nodes.size() * (2 * kNumberRoom));
     strOut += "time = ";
@@ -61,19 +82,19 @@ void CResultFiles::FormatVoltages(const SVectorLayout& layout, const std::vector
     for (const auto& [nNode, nIndex] : layout.nodes) {
         AppendInt(strOut, nNode);
         strOut += ',';
-        AppendScientific(strOut, values[static_cast<std::size_t>(nIndex)]);
+        AppendScientific(strOut, values[static_cast<std::size_t>(nIndex)], pTexts, nIndex);
         strOut += '\n';
     }
 }
 
 void CResultFiles::FormatCurrents(const SVectorLayout& layout, const std::vector<double>& values,
-                                  std::string& strOut) {
+                                  std::string& strOut, CNumberTexts* pTexts) {
     strOut.clear();
     // The layout holds only names that are one word (SVectorLayout::Build).
     for (const auto& [strName, nIndex] : layout.branches) {
         strOut += strName;
         strOut += '\n';
-        AppendScientific(strOut, values[static_cast<std::size_t>(nIndex)]);
+        AppendScientific(strOut, values[static_cast<std::size_t>(nIndex)], pTexts, nIndex);
         strOut += '\n';
     }
 }

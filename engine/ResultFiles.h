@@ -2,6 +2,7 @@
 
 #include "SpiceSession.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,15 @@
 // when it is closed) and a truncate at every step together cost ten times the writing.
 class CResultFiles {
 public:
+    // The text of each value as the step before wrote it, by value index: most values of a
+    // circuit at rest do not change from step to step, and formatting is the costly part.
+    struct SNumberText {
+        uint64_t nBits = 0;
+        uint8_t nLength = 0; // 0: nothing kept yet
+        char szText[31];
+    };
+    using CNumberTexts = std::vector<SNumberText>;
+
     explicit CResultFiles(const std::string& strRunFolder);
     ~CResultFiles();
     CResultFiles(const CResultFiles&) = delete;
@@ -25,10 +35,11 @@ public:
     const std::string& VoltageText() const { return m_strVoltages; }
     const std::string& CurrentText() const { return m_strCurrents; }
 
+    // pTexts, when given, holds a text for every index of values.
     static void FormatVoltages(const SVectorLayout& layout, const std::vector<double>& values,
-                               std::string& strOut);
+                               std::string& strOut, CNumberTexts* pTexts = nullptr);
     static void FormatCurrents(const SVectorLayout& layout, const std::vector<double>& values,
-                               std::string& strOut);
+                               std::string& strOut, CNumberTexts* pTexts = nullptr);
 
 private:
     struct SFile {
@@ -42,4 +53,5 @@ private:
     SFile m_currentFile;
     std::string m_strVoltages;
     std::string m_strCurrents;
+    CNumberTexts m_numberTexts;
 };

@@ -174,25 +174,23 @@ TEST(EngineResultFiles, NumbersAreWrittenExactlyAsPrintfWritesThem) {
         layout.nodes.emplace_back(int(i * 7919 % 2000003), int(i));
         layout.branches.emplace_back("v" + std::to_string(i) + "#branch", int(i));
     }
-    std::string strVoltages;
-    std::string strCurrents;
-    CResultFiles::FormatVoltages(layout, values, strVoltages);
-    CResultFiles::FormatCurrents(layout, values, strCurrents);
-
-    std::string strExpectedVoltages;
-    std::string strExpectedCurrents;
-    char szLine[128];
-    std::snprintf(szLine, sizeof szLine, "time = %e\n", values[0]);
-    strExpectedVoltages += szLine;
-    for (const auto& [nNode, nIndex] : layout.nodes) {
-        std::snprintf(szLine, sizeof szLine, "%d,%e\n", nNode, values[std::size_t(nIndex)]);
-        strExpectedVoltages += szLine;
-    }
-    for (const auto& [strName, nIndex] : layout.branches) {
-        std::snprintf(szLine, sizeof szLine, "%s\n%e\n", strName.c_str(),
-                      values[std::size_t(nIndex)]);
-        strExpectedCurrents += szLine;
-    }
+    auto printed = [&layout](const std::vector<double>& numbers) {
+        std::string strVoltages;
+        std::string strCurrents;
+        char szLine[128];
+        std::snprintf(szLine, sizeof szLine, "time = %e\n", numbers[0]);
+        strVoltages += szLine;
+        for (const auto& [nNode, nIndex] : layout.nodes) {
+            std::snprintf(szLine, sizeof szLine, "%d,%e\n", nNode, numbers[std::size_t(nIndex)]);
+            strVoltages += szLine;
+        }
+        for (const auto& [strName, nIndex] : layout.branches) {
+            std::snprintf(szLine, sizeof szLine, "%s\n%e\n", strName.c_str(),
+                          numbers[std::size_t(nIndex)]);
+            strCurrents += szLine;
+        }
+        return std::pair(strVoltages, strCurrents);
+    };
     // Only the first difference is shown: the texts are long.
     auto firstDifference = [](const std::string& a, const std::string& b) {
         const auto [pa, pb] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
@@ -202,8 +200,24 @@ TEST(EngineResultFiles, NumbersAreWrittenExactlyAsPrintfWritesThem) {
         const std::size_t nFrom = a.rfind('\n', n) == std::string::npos ? 0 : a.rfind('\n', n);
         return a.substr(nFrom, 60) + " | " + b.substr(nFrom, 60);
     };
-    EXPECT_EQ(firstDifference(strVoltages, strExpectedVoltages), "");
-    EXPECT_EQ(firstDifference(strCurrents, strExpectedCurrents), "");
+    // Formatted afresh, then through kept texts over two steps: the second step changes every
+    // other value, a zero into a negative zero among them, so that a kept text is reused only
+    // for the very same value.
+    std::vector<double> next = values;
+    for (std::size_t i = 0; i < next.size(); i += 2)
+        next[i] = i + 1 < next.size() ? next[i + 1] : -next[i];
+    CResultFiles::CNumberTexts texts(values.size());
+    for (int nPass = 0; nPass < 4; ++nPass) {
+        const std::vector<double>& numbers = nPass < 2 ? values : next;
+        CResultFiles::CNumberTexts* pTexts = nPass == 0 ? nullptr : &texts;
+        std::string strVoltages;
+        std::string strCurrents;
+        CResultFiles::FormatVoltages(layout, numbers, strVoltages, pTexts);
+        CResultFiles::FormatCurrents(layout, numbers, strCurrents, pTexts);
+        const auto [strExpectedVoltages, strExpectedCurrents] = printed(numbers);
+        EXPECT_EQ(firstDifference(strVoltages, strExpectedVoltages), "") << "pass " << nPass;
+        EXPECT_EQ(firstDifference(strCurrents, strExpectedCurrents), "") << "pass " << nPass;
+    }
 }
 
 TEST(EngineNetlistInput, DropsCrAndLeadingBlankLinesAndAddsSaveNoneBeforeEnd) {
