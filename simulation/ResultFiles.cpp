@@ -41,6 +41,52 @@ std::string_view WithoutPlus(std::string_view text) {
     return text;
 }
 
+// The engine writes every number as "%e": [-]d.dddddde[+-]dd. Such a text, with at most 15
+// digits and a power of ten within 10^-22..10^22, is read by one multiplication or division
+// of two exactly held doubles, which rounds once and so gives the very double from_chars
+// gives (Clinger's fast path), at a fraction of its cost. Anything else answers false and is
+// left to from_chars.
+bool ParseEngineNumber(std::string_view text, double* pd) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kMaxDigits = 15;
+    constexpr int kMaxPower = 22;
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t i = 0;
+    const bool bNegative = i < text.size() && text[i] == '-';
+    if (bNegative)
+        ++i;
+    if (i + 1 >= text.size() || !isDigit(text[i]) || text[i + 1] != '.')
+        return false;
+    int64_t nMantissa = text[i] - '0';
+    i += 2;
+    int nFraction = 0;
+    while (i < text.size() && isDigit(text[i])) {
+        if (++nFraction >= kMaxDigits)
+            return false;
+        nMantissa = nMantissa * 10 + (text[i++] - '0');
+    }
+    if (nFraction == 0 || i + 2 >= text.size() || (text[i] != 'e' && text[i] != 'E') ||
+        (text[i + 1] != '+' && text[i + 1] != '-'))
+        return false;
+    const bool bNegativeExponent = text[i + 1] == '-';
+    i += 2;
+    int nExponent = 0;
+    for (; i < text.size(); ++i) {
+        if (!isDigit(text[i]) || nExponent > 1000)
+            return false;
+        nExponent = nExponent * 10 + (text[i] - '0');
+    }
+    const int nPower = (bNegativeExponent ? -nExponent : nExponent) - nFraction;
+    if (nPower < -kMaxPower || nPower > kMaxPower)
+        return false;
+    const double fMantissa = double(nMantissa);
+    const double d = nPower >= 0 ? fMantissa * kPowers[nPower] : fMantissa / kPowers[-nPower];
+    *pd = bNegative ? -d : d;
+    return true;
+}
+
 // A decimal floating-point number filling the whole (trimmed) text, finite and within a
 // float's range.
 bool ParseFloat(std::string_view text, float* pf) {
@@ -48,9 +94,12 @@ bool ParseFloat(std::string_view text, float* pf) {
     if (text.empty())
         return false;
     double d = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), d);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(d) ||
-        std::fabs(d) > 3.0e38)
+    if (!ParseEngineNumber(text, &d)) {
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+            return false;
+    }
+    if (!std::isfinite(d) || std::fabs(d) > 3.0e38)
         return false;
     *pf = float(d);
     return true;

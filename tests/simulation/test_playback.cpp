@@ -16,6 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -231,6 +236,39 @@ TEST(StepResults, ReadsEveryNumberForm) {
     ASSERT_NE(step.FindBranchCurrent(12), nullptr);
     EXPECT_FLOAT_EQ(*step.FindBranchCurrent(12), 0.001f);
     EXPECT_EQ(step.FindBranchCurrent(1), nullptr);
+}
+
+// The engine's "%e" texts take a quicker road than other number forms; every text must still
+// give the float the C library's own reading gives, at the edges of that road too.
+TEST(StepResults, EngineNumbersReadAsTheCLibraryReadsThem) {
+    std::vector<double> values = {0.0,   -0.0, 1.0,     -1.0, 9.999999e22, 1e-16, 1.5e-17,
+                                  1e-23, 1e22, 1.2e-38, 3e38, -2.5e-300,   0.1,   1e-7};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> exponent(-40.0, 38.0);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back((i % 2 ? -1.0 : 1.0) * std::pow(10.0, exponent(random)));
+    const char* const formats[] = {"%e", "%.3e", "%.14e", "%.16e", "%E", "%g", "%.10f"};
+    for (const char* pszFormat : formats) {
+        std::string strText = "time = 0\n";
+        std::vector<float> expected;
+        char szNumber[512];
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            std::snprintf(szNumber, sizeof szNumber, pszFormat, values[i]);
+            const double d = std::strtod(szNumber, nullptr);
+            if (!std::isfinite(d) || std::fabs(d) > 3.0e38)
+                continue;
+            expected.push_back(float(d));
+            strText += std::to_string(expected.size()) + "," + szNumber + "\n";
+        }
+        CStepResults step;
+        ASSERT_TRUE(step.ParseVoltages(strText, int(expected.size()), nullptr)) << pszFormat;
+        for (std::size_t n = 1; n <= expected.size(); ++n) {
+            const float f = step.Voltage(int(n));
+            // Bit for bit: a negative zero stays negative.
+            ASSERT_EQ(std::memcmp(&f, &expected[n - 1], sizeof f), 0)
+                << pszFormat << " node " << n << ": " << f << " instead of " << expected[n - 1];
+        }
+    }
 }
 
 TEST(StepResults, BranchCurrentsAreFoundByIdWithTheFirstMatchingNameInAnyCase) {
