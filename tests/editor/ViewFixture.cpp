@@ -44,7 +44,7 @@ void CViewFixture::SetUp() {
 }
 
 void CViewFixture::TearDown() {
-    if (ViewList().m_pRunningView == m_pView.get())
+    if (m_pView && ViewList().m_pRunningView == m_pView.get())
         m_pView->OnConstruct();
     m_pView.reset();
     ProgramState().m_pfnShowMessage = nullptr;

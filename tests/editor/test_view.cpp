@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "Text.h"
 #include "TextList.h"
+#include "ViewFixture.h"
 #include "ViewList.h"
 #include "VonnDoc.h"
 #include "VonnView.h"
@@ -27,30 +28,7 @@
 
 namespace {
 
-// A view of 416 x 336 pixels with 16-pixel scroll bars: a visible area of 400 x 320.
-class CViewTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ProgramState().SetProgramFolderFromExecutable(kest::test::BinPath(QStringLiteral("kest")));
-        ProgramState().m_nVScrollWidth = 16;
-        ProgramState().m_nHScrollHeight = 16;
-        ProgramState().m_pfnShowMessage = [this](const QString& s) { m_messages << s; };
-        m_pDoc = std::make_unique<CVonnDoc>();
-        m_pDoc->OnNewDocument();
-        m_pView = std::make_unique<CVonnView>(m_pDoc.get());
-        m_pView->resize(416, 336);
-        m_pView->show();
-        m_pView->OnInitialUpdate();
-    }
-    void TearDown() override {
-        m_pView.reset();
-        ProgramState().m_pfnShowMessage = nullptr;
-    }
-
-    std::unique_ptr<CVonnDoc> m_pDoc;
-    std::unique_ptr<CVonnView> m_pView;
-    QStringList m_messages;
-};
+using CViewTest = kest::test::CViewFixture;
 
 bool IsDark(QRgb c) {
     return qGray(c) < 64;
