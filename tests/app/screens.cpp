@@ -13,11 +13,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -25,9 +23,7 @@ using kest::test::GrabScreen;
 using kest::test::Settle;
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
+    const kest::test::CPrivateHome home;
     QApplication qapp(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUT_FOLDER [CIRCUIT.kst ...]\n", argv[0]);
@@ -41,7 +37,7 @@ int main(int argc, char** argv) {
     if (circuits.isEmpty()) {
         CVonnDoc doc;
         kest::test::BuildDemoCircuit(doc);
-        const QString strDemo = home.path() + QStringLiteral("/lamp.kst");
+        const QString strDemo = home.Path() + QStringLiteral("/lamp.kst");
         QString strError;
         if (!doc.OnSaveDocument(strDemo, &strError)) {
             std::fprintf(stderr, "%s\n", qPrintable(strError));

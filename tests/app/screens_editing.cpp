@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -58,9 +57,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
+    const kest::test::CPrivateHome home;
     QApplication qapp(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
@@ -71,7 +68,7 @@ int main(int argc, char** argv) {
 
     CVonnDoc demo;
     kest::test::BuildDemoCircuit(demo);
-    const QString strCircuit = home.path() + QStringLiteral("/building.kst");
+    const QString strCircuit = home.Path() + QStringLiteral("/building.kst");
     QString strError;
     if (!demo.OnSaveDocument(strCircuit, &strError)) {
         std::fprintf(stderr, "%s\n", qPrintable(strError));

@@ -2,11 +2,17 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScreen>
 
 #include <cstdio>
 
 namespace kest::test {
+
+CPrivateHome::CPrivateHome() {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/data")));
+}
 
 void Settle(int nMs) {
     QElapsedTimer timer;

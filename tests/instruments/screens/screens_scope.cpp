@@ -16,8 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -27,9 +25,7 @@ using kest::test::SaveShot;
 using kest::test::Settle;
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
+    const kest::test::CPrivateHome home;
     QApplication qapp(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s OUT_FOLDER CIRCUIT.kst\n", argv[0]);
