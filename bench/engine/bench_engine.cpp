@@ -105,18 +105,18 @@ std::size_t Slurp(const std::string& strPath) {
     return nTotal;
 }
 
-void RoundTrip(benchmark::State& state, const std::string& strNetlist, bool bReadFiles) {
-    CRunFolder folder(strNetlist);
+// Starts the engine in fast mode on the run folder with its end of a new socket pair as fd 3.
+// Answers the engine's pid and sets *pnSocket to our end; -1 when it cannot start.
+pid_t StartFastEngine(const std::string& strRunFolder, int* pnSocket) {
     int sv[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) {
-        state.SkipWithError("socketpair");
-        return;
-    }
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
+        return -1;
+    // Above 3, so that the dup2 below always makes a descriptor the engine inherits.
     const int nChild = fcntl(sv[1], F_DUPFD_CLOEXEC, 10);
     close(sv[1]);
     const std::string strBin = std::string(KEST_BIN_DIR) + "/" + CEngineProtocol::kProgramName;
     std::vector<std::string> args = {strBin};
-    for (const std::string& strArg : CEngineProtocol::EngineArguments(3, folder.Path()))
+    for (const std::string& strArg : CEngineProtocol::EngineArguments(3, strRunFolder))
         args.push_back(strArg);
     args.emplace_back(CEngineProtocol::kFastOption);
     std::vector<char*> argv;
@@ -133,6 +133,17 @@ void RoundTrip(benchmark::State& state, const std::string& strNetlist, bool bRea
     close(nChild);
     if (nResult != 0) {
         close(sv[0]);
+        return -1;
+    }
+    *pnSocket = sv[0];
+    return nPid;
+}
+
+void RoundTrip(benchmark::State& state, const std::string& strNetlist, bool bReadFiles) {
+    CRunFolder folder(strNetlist);
+    int nSocket = -1;
+    const pid_t nPid = StartFastEngine(folder.Path(), &nSocket);
+    if (nPid < 0) {
         state.SkipWithError("cannot start the engine");
         return;
     }
@@ -140,23 +151,23 @@ void RoundTrip(benchmark::State& state, const std::string& strNetlist, bool bRea
     const std::string strCurrents = folder.Path() + "/" + CEngineProtocol::kCurrentFile;
     const auto go = CEngineProtocol::EncodeAnswer(CEngineProtocol::kAnswerContinue);
     CEngineProtocol::NotificationBytes note{};
-    bool bOk = ReadAll(sv[0], note.data(), note.size()); // start-up is not measured
+    bool bOk = ReadAll(nSocket, note.data(), note.size()); // start-up is not measured
     std::size_t nBytes = 0;
     for (auto _ : state) {
         if (!bOk)
             break;
         if (bReadFiles)
             nBytes += Slurp(strVoltages) + Slurp(strCurrents);
-        bOk = send(sv[0], go.data(), go.size(), MSG_NOSIGNAL) == 4 &&
-              ReadAll(sv[0], note.data(), note.size());
+        bOk = send(nSocket, go.data(), go.size(), MSG_NOSIGNAL) == 4 &&
+              ReadAll(nSocket, note.data(), note.size());
     }
     benchmark::DoNotOptimize(nBytes);
     if (!bOk)
         state.SkipWithError("the engine ended early");
     state.SetItemsProcessed(state.iterations());
     const auto stop = CEngineProtocol::EncodeAnswer(CEngineProtocol::kAnswerStop);
-    send(sv[0], stop.data(), stop.size(), MSG_NOSIGNAL);
-    close(sv[0]);
+    send(nSocket, stop.data(), stop.size(), MSG_NOSIGNAL);
+    close(nSocket);
     waitpid(nPid, nullptr, 0);
 }
 
@@ -165,43 +176,21 @@ void RoundTrip(benchmark::State& state, const std::string& strNetlist, bool bRea
 void MemoryOfAWholeRun(benchmark::State& state) {
     CRunFolder folder(WorkedExample());
     for (auto _ : state) {
-        int sv[2];
-        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) {
-            state.SkipWithError("socketpair");
-            return;
-        }
-        const std::string strBin = std::string(KEST_BIN_DIR) + "/" + CEngineProtocol::kProgramName;
-        std::vector<std::string> args = {strBin};
-        for (const std::string& strArg : CEngineProtocol::EngineArguments(3, folder.Path()))
-            args.push_back(strArg);
-        args.emplace_back(CEngineProtocol::kFastOption);
-        std::vector<char*> argv;
-        for (std::string& strArg : args)
-            argv.push_back(strArg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, sv[1], 3);
-        posix_spawn_file_actions_addclosefrom_np(&actions, 4);
-        pid_t nPid = -1;
-        const int nResult =
-            posix_spawn(&nPid, strBin.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(sv[1]);
-        if (nResult != 0) {
-            close(sv[0]);
+        int nSocket = -1;
+        const pid_t nPid = StartFastEngine(folder.Path(), &nSocket);
+        if (nPid < 0) {
             state.SkipWithError("cannot start the engine");
             return;
         }
         const auto go = CEngineProtocol::EncodeAnswer(CEngineProtocol::kAnswerContinue);
         CEngineProtocol::NotificationBytes note{};
         long long nSteps = 0;
-        while (ReadAll(sv[0], note.data(), note.size())) {
+        while (ReadAll(nSocket, note.data(), note.size())) {
             ++nSteps;
-            if (send(sv[0], go.data(), go.size(), MSG_NOSIGNAL) != 4)
+            if (send(nSocket, go.data(), go.size(), MSG_NOSIGNAL) != 4)
                 break;
         }
-        close(sv[0]);
+        close(nSocket);
         int nStatus = 0;
         rusage usage{};
         wait4(nPid, &nStatus, 0, &usage);
